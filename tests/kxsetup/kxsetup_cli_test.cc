@@ -160,13 +160,15 @@ TEST_F(KxsetupCli, AWaitThatNeverEndsIsStuck) {
   EXPECT_NE(r.err.find("stuck"), std::string::npos) << r.err;
 }
 
-TEST_F(KxsetupCli, APathNotAvailableYetExitsWithFour) {
-  // Without any dispatch switch on Windows ME, Setup opens its main dialog.
-  const Result r = Run({"--quiet"});
-  if (r.status == 4) {
-    EXPECT_NE(r.err.find("not available"), std::string::npos) << r.err;
-  } else {
-    EXPECT_EQ(r.status, 0) << r.err;  // the main dialog exists now
+TEST_F(KxsetupCli, WithoutASwitchTheMainDialogRunsWithItsDefaults) {
+  // The bundled Windows ME machine and CD: both boxes, WDM.
+  const Result r = Run({});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* line :
+       {"dialog 102 shown", "[x] Install Applications [x] Install Device Driver",
+        "dialog 102: OK (default)", "Command=C:\\PROGRA~1\\KESTRIX\\WIN_ME\\MESetup.dat",
+        "CreateProcessA \"D:\\W2K-ME\\app\\Setup.exe\"", "dialog 102 ends: IDOK"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
 }
 
