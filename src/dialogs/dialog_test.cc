@@ -100,6 +100,21 @@ TEST(DialogLayer, ActionsReachTheDialogAsWindowsSendsThem) {
   }
 }
 
+TEST(DialogLayer, TheTerminalActsUntilTheDialogEnds) {
+  using Kind = sim::DialogAction::Kind;
+  std::vector<sim::DialogAction> typed = {
+      {Kind::kClick, "1001"}, {Kind::kClick, "Install Everything"}, {Kind::kOk, ""}};
+  std::size_t next = 0;
+  sim::SimOptions options;
+  options.askDialog = [&](const sim::DialogState&) { return typed.at(next++); };
+  sim::Machine m = sim::MakeMachine("ME");
+  sim::SimPlatform platform(m, options);
+  RecordingDialog dialog(platform, res::kMainDialog);
+  EXPECT_EQ(dialog.DoModal(), kIdOk);
+  EXPECT_EQ(dialog.seen, std::vector<std::string>{"click 1001 clear"});
+  EXPECT_EQ(next, typed.size()) << "an unknown control at the terminal is asked again";
+}
+
 TEST(DialogLayer, DisabledAndHiddenControlsIgnoreClicks) {
   class Disabling : public RecordingDialog {
    public:
