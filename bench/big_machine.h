@@ -61,15 +61,16 @@ struct InfFolderCounts {
 };
 
 // Fills the INF folder to `files` files: OEMn.INF, KXn.INF and vendor INFs,
-// each with its PNF twin, and INF files in OTHER; one INF in fifty is the
-// old driver's.
+// each with its PNF twin, and INF files in OTHER; three INFs in fifty are
+// the old driver's.
 inline InfFolderCounts AddInfFolder(sim::Machine& m, int files) {
   const std::string inf = m.InfFolder();
   const std::string other = inf + "\\OTHER";
   m.files.CreateDirectories(other);
   InfFolderCounts counts;
   for (int n = 0; counts.files < files; ++n) {
-    const bool old = n % 50 == 7;
+    // One in fifty is the old driver's, in each place the retirement searches.
+    const bool old = n % 50 == 10 || n % 50 == 21 || n % 50 == 32;
     const std::string text = InfText(n, old);
     std::string path;
     bool twin = true;

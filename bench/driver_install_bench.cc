@@ -47,6 +47,7 @@ struct Scene {
   Scene() {
     root = fs::temp_directory_path() / ("kx-driver-bench-" + std::to_string(getpid()));
     fs::remove_all(root);
+    fs::create_directories(root);
     media = root / "media";
     fs::copy(KX_EXAMPLES_DIR "/media/new-layout", media, fs::copy_options::recursive);
     driverFolder = media / "W2K-ME" / "drv";

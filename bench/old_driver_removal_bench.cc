@@ -6,6 +6,8 @@
 
 #include "big_machine.h"
 #include "cleanup/old_driver_removal.h"
+#include "sim/files/file_diff.h"
+#include "sim/registry/registry_diff.h"
 #include "sim/sim_platform.h"
 
 namespace {
@@ -34,6 +36,7 @@ const BigMachine& Machine() {
 
 void RetireOldDriverFilesWithRenames(benchmark::State& state) {
   const BigMachine& big = Machine();
+  std::size_t changes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     kx::sim::Machine m = big.machine;
@@ -43,17 +46,20 @@ void RetireOldDriverFilesWithRenames(benchmark::State& state) {
       kx::RetireOldDriverFiles(platform, 1);
     }
     state.PauseTiming();
+    changes = kx::sim::DiffFiles(big.machine.files, m.files).size();
     m = kx::sim::Machine();  // freeing the copy is not timed either
     state.ResumeTiming();
   }
   state.counters["inf_files"] = big.inf.files;
   state.counters["old_infs"] = big.inf.oldDriver;
+  state.counters["file_changes"] = static_cast<double>(changes);
 }
 BENCHMARK(RetireOldDriverFilesWithRenames)->Unit(benchmark::kMillisecond);
 
 void PurgeLegacyDeviceKeys(benchmark::State& state) {
   const BigMachine& big = Machine();
   int result = -1;
+  std::size_t changes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     kx::sim::Machine m = big.machine;
@@ -63,11 +69,13 @@ void PurgeLegacyDeviceKeys(benchmark::State& state) {
       result = kx::PurgeLegacyDeviceKeys(platform);
     }
     state.PauseTiming();
+    changes = kx::sim::DiffRegistry(big.machine.registry, m.registry).size();
     m = kx::sim::Machine();
     state.ResumeTiming();
   }
   state.counters["registry_keys"] = big.registry.keys;
   state.counters["old_device_keys"] = big.registry.oldDeviceKeys;
+  state.counters["registry_changes"] = static_cast<double>(changes);
   state.counters["result"] = result;
 }
 BENCHMARK(PurgeLegacyDeviceKeys)->Unit(benchmark::kMillisecond);
