@@ -91,6 +91,32 @@ TEST_F(KxsetupCli, ACompletedRunPrintsItsActionsAndReports) {
   EXPECT_FALSE(fs::exists(kx::test::ExamplePath("machines/win2000/C/WINNT/KXCDPLAY.INI")));
 }
 
+TEST_F(KxsetupCli, TheAnswersFileAnswersAndTheReportSaysSo) {
+  // Media without the Windows 2000/XP setup: Setup says it cannot find it.
+  const fs::path media = kxsetup_.CopyExample("media/new-layout", "media");
+  fs::remove(media / "W2KSetup.dat");
+  const fs::path answers = dir_ / "answers.ini";
+  WriteHostFile(answers,
+                "; the one question of this run\n[message missing]\ntext = Can not find*\n"
+                "answer = OK\n");
+  const fs::path report = dir_ / "report.json";
+  const KxsetupResult r =
+      Run({"--machine", kx::test::ExamplePath("machines/winxp"), "--media", media.string(),
+           "--answers", answers.string(), "--report", report.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"Setup\": \"Can not find the setup program for Windows 2000/XP.\" -> OK"),
+            std::string::npos)
+      << r.out;
+  const std::string json = ReadHostFile(report);
+  EXPECT_NE(json.find("{\"caption\": \"Setup\", \"text\": \"Can not find the setup program for "
+                      "Windows 2000/XP.\", \"buttons\": [\"OK\"], \"answer\": \"OK\", "
+                      "\"answered_by\": \"" +
+                      answers.string() + ":2\""),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"started\": []"), std::string::npos) << json;
+}
+
 TEST_F(KxsetupCli, QuietPrintsOnlyTheSummary) {
   const KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/win2000"), "--quiet"});
   EXPECT_EQ(r.status, 0);
