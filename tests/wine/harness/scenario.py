@@ -19,6 +19,7 @@ from __future__ import annotations
 
 import dataclasses
 import pathlib
+import re
 
 from reg_text import REG_DWORD, full_key_name
 
@@ -88,6 +89,14 @@ class Expect:
     files: dict = dataclasses.field(default_factory=dict)
     # Titles of windows that got WM_CLOSE (checked where windows are real).
     closed: list = dataclasses.field(default_factory=list)
+    # Files both backends must leave with the same profile-file content,
+    # compared after two known Wine differences are evened out: Wine's
+    # profile functions rewrite the whole file without its blank lines, and
+    # its short names are hashed (PROG~FBU where Windows has PROGRA~1) and
+    # keep the case of a component that is already a valid 8.3 name
+    # (Kestrix\WIN_9x where the FAT short names of Windows 9x read
+    # KESTRIX\WIN_9X): a path with a short name compares without case.
+    same_files: list = dataclasses.field(default_factory=list)
     # Programs (paths) that had ended before Setup started its next program:
     # Setup waited for them (checked where processes are real).
     waited_for: list = dataclasses.field(default_factory=list)
@@ -135,6 +144,29 @@ class Effects:
     registry: dict = dataclasses.field(default_factory=dict)
     read_file: object = None  # Windows path -> bytes or None
     problems: list = dataclasses.field(default_factory=list)  # the run's own failures
+
+
+def profile_text(data: bytes | None) -> str | None:
+    """A profile file's lines as they compare across backends."""
+    if data is None:
+        return None
+    text = data.decode("cp1252", "replace")
+    lines = [line.rstrip() for line in text.splitlines() if line.strip()]
+    short = re.compile(r"\\[^\\,;=]{1,6}~[^\\,;=]{1,3}(?=\\)")
+    return "\n".join(short.sub(r"\\<short>", line).upper() if short.search(line) else line
+                     for line in lines)
+
+
+def compare(expect: Expect, first: Effects, second: Effects) -> list:
+    """Where two runs of one scenario disagree on the files they must share."""
+    out = []
+    for path in expect.same_files:
+        a, b = profile_text(first.read_file(path)), profile_text(second.read_file(path))
+        if a is None or b is None:
+            out.append(f"{path}: missing on {first.backend if a is None else second.backend}")
+        elif a != b:
+            out.append(f"{path} differs:\n  {first.backend}: {a!r}\n  {second.backend}: {b!r}")
+    return out
 
 
 def _as_bytes(content) -> bytes:

@@ -7,7 +7,7 @@ boxes and buttons by control id) and the effects to expect. It runs on the
 simulated PC too unless wine_only says why not.
 """
 
-from scenario import STANDIN, Answer, Expect, Scenario, Window
+from scenario import EXAMPLE_MEDIA, STANDIN, Answer, Expect, Scenario, Window
 
 WIN = "C:\\windows"
 CD_PLAYER_INI = WIN + "\\KXCDPLAY.INI"
@@ -67,6 +67,26 @@ TRACK = Window("Track Player", "KxTrackPlayer", PLAYERS + "Track Player.exe")
 # driver installer's windows do not exist, the tray restarts from the system
 # folder.
 SYSTRAY = WIN + "\\system32\\SysTray.exe"
+STAGING = "C:\\Program Files\\Kestrix\\"
+# A Windows 9x machine has the Run key the mixer's start-up entry goes to.
+RUN_KEY_REGISTRY = r"""
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run]
+"SystemTray"="SysTray.Exe"
+"""
+DRIVER_MESSAGES = [
+    ("Setup", "The driver will be installed now. It need a few minutes to complete."),
+    ("Setup", "Setup completed! The system will restart now!"),
+]
+DRIVER_ANSWERS = [Answer(on="driver will be installed", button="OK"),
+                  Answer(on="Setup completed", button="OK")]
+MIXER_RUN_VALUE = {RUN_KEY: {"Kestrix Mixer": WIN + "\\NewMixer.exe /startup",
+                             "SystemTray": "SysTray.Exe"}}
+
+
+def new_layout(path: str) -> bytes:
+    """A file of the bundled new-layout media, as staging must copy it."""
+    return (EXAMPLE_MEDIA / "new-layout" / path.replace("\\", "/")).read_bytes()
+
 
 SCENARIOS = [
     # The Windows 2000/XP hand-off: W2KSetup.dat before W2KSetup.exe, " /DRIVER"
@@ -191,20 +211,59 @@ SCENARIOS = [
         answers=[Answer(on="Orvanta Applications setup", button="OK")],
         expect=Expect(messages=[("Setup", "Can not find the Orvanta Applications setup program.")]),
     ),
-    # The unattended driver installation from the media.
+    # The unattended driver installation from the media: WDM on ME, VxD on
+    # 98 SE by default. Under Wine the card's device, its installer window and
+    # the game port never appear, so every wait runs to its end. Known Wine
+    # differences, not checked: SetupCopyOEMInfA names its copy after the
+    # source INF (inf\KXAUDIO.INF, with a .pnf) where Windows and the
+    # simulated PC use inf\OEMn.INF, and SetupSetSourceListA fails, so the
+    # staging folder is not added to "Installation Sources".
     Scenario(
         name="driver_unattended_me",
         release="winme",
         args="/DRIVER",
         media_from="new-layout",
+        registry=RUN_KEY_REGISTRY,
         files={SYSTRAY: STANDIN},
-        answers=[Answer(on="driver will be installed", button="OK"),
-                 Answer(on="Setup completed", button="OK")],
+        answers=DRIVER_ANSWERS,
         expect=Expect(
             starts=[("SysTray.exe", "D:\\")],
-            messages=[("Setup", "The driver will be installed now. It need a few minutes to complete."),
-                      ("Setup", "Setup completed! The system will restart now!")],
-            restart=True),
+            messages=DRIVER_MESSAGES,
+            restart=True,
+            registry=MIXER_RUN_VALUE,
+            files={
+                STAGING + "WIN_ME\\KXAUDIO.INF": new_layout("W2K-ME\\drv\\KXAUDIO.INF"),
+                STAGING + "WIN_ME\\kxwdm.sys": new_layout("W2K-ME\\drv\\kxwdm.sys"),
+                STAGING + "WIN_ME\\MESetup.dat": new_layout("W2K-ME\\drv\\MESetup.dat"),
+                STAGING + "DOS\\KXDOS.CFG": new_layout("Dosdrv\\KXDOS.CFG"),
+                STAGING + "DOS\\DOSAPP\\KXMIXDOS.EXE": new_layout("Dosdrv\\DOSAPP\\KXMIXDOS.EXE"),
+                WIN + "\\inf\\CATALOG\\kxaudio.cat": new_layout("W2K-ME\\drv\\kxaudio.cat"),
+                WIN + "\\NewMixer.exe": new_layout("W2K-ME\\drv\\Mixer.dat"),
+                STAGING + "WIN_9x": None,
+            }),
+        timeout_s=100,
+    ),
+    Scenario(
+        name="driver_unattended_98se",
+        release="win98",
+        args="/DRIVER",
+        media_from="new-layout",
+        registry=RUN_KEY_REGISTRY,
+        files={SYSTRAY: STANDIN},
+        answers=DRIVER_ANSWERS,
+        expect=Expect(
+            starts=[("SysTray.exe", "D:\\")],
+            messages=DRIVER_MESSAGES,
+            restart=True,
+            registry=MIXER_RUN_VALUE,
+            files={
+                STAGING + "WIN_9x\\kxvxd.vxd": new_layout("W95-98\\drv\\98\\kxvxd.vxd"),
+                STAGING + "DOS\\KXDOS.CFG": new_layout("Dosdrv\\KXDOS.CFG"),
+                WIN + "\\NewMixer.exe": new_layout("W95-98\\drv\\98\\Mixer.dat"),
+                STAGING + "WIN_ME": None,
+            },
+            # The INF copies with their source disks pointed at the staging tree.
+            same_files=[WIN + "\\inf\\KXVXD.INF", WIN + "\\inf\\OTHER\\KXVXD.INF"]),
         timeout_s=100,
     ),
 ]

@@ -16,7 +16,7 @@ import shutil
 import sys
 
 import scenarios
-from scenario import check
+from scenario import check, compare
 from sim_backend import SimRun
 from wine_backend import WineRun, make_base, stop
 
@@ -42,10 +42,12 @@ def main() -> int:
     scenario = scenarios.find(args.name)
     work = args.work / scenario.name
     wine = WineRun(scenario, work, base, args.win32)
-    problems = check(scenario.expect, wine.run(), windows_real=True)
+    wine_effects = wine.run()
+    problems = check(scenario.expect, wine_effects, windows_real=True)
     if args.kxsetup and not scenario.wine_only:
-        sim = SimRun(scenario, work, args.kxsetup, wine.media)
-        problems += check(scenario.expect, sim.run(), windows_real=False)
+        sim_effects = SimRun(scenario, work, args.kxsetup, wine.media).run()
+        problems += check(scenario.expect, sim_effects, windows_real=False)
+        problems += compare(scenario.expect, wine_effects, sim_effects)
     for p in problems:
         print(p)
     if problems:
