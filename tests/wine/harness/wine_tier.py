@@ -4,6 +4,10 @@
   wine_tier.py list
   wine_tier.py prefix --work DIR
   wine_tier.py run NAME --work DIR --win32 BUILD-WIN32 [--kxsetup PATH] [--keep]
+  wine_tier.py conformance --work DIR --win32 BUILD-WIN32
+
+`conformance` runs the platform conformance tests (kx_conformance.exe) in a
+copy of the base prefix set to Windows 98.
 
 `prefix` makes the base Wine prefix every scenario copies; `run` runs one
 scenario under Wine (and on the simulated PC when kxsetup is given) and
@@ -13,17 +17,39 @@ exits non-zero with the differences when an expected effect is missing.
 import argparse
 import pathlib
 import shutil
+import subprocess
 import sys
 
 import scenarios
 from scenario import check, compare
 from sim_backend import SimRun
-from wine_backend import WineRun, make_base, stop
+from wine_backend import WineRun, clone, make_base, stop, wine_env, write_new
+
+
+def run_conformance(base: pathlib.Path, work: pathlib.Path, win32: pathlib.Path) -> int:
+    prefix = work / "prefix"
+    clone(base, prefix)
+    kx = prefix / "drive_c" / "kx"
+    write_new(kx / "kx_conformance.exe",
+              (win32 / "posix" / "conformance" / "kx_conformance.exe").read_bytes())
+    write_new(kx / "release.reg", b'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine]\r\n'
+              b'"Version"="win98"\r\n')
+    env = wine_env(prefix)
+    try:
+        subprocess.run(["wine", "regedit", "/S", "C:\\kx\\release.reg"], env=env, check=True,
+                       timeout=60, cwd=prefix / "drive_c")
+        status = subprocess.run(["wine", "C:\\kx\\kx_conformance.exe"], env=env,
+                                timeout=120, cwd=prefix / "drive_c").returncode
+    finally:
+        stop(prefix)
+    if status == 0:
+        shutil.rmtree(work, ignore_errors=True)
+    return status
 
 
 def main() -> int:
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["list", "prefix", "run"])
+    parser.add_argument("command", choices=["list", "prefix", "run", "conformance"])
     parser.add_argument("name", nargs="?")
     parser.add_argument("--work", type=pathlib.Path)
     parser.add_argument("--win32", type=pathlib.Path)
@@ -38,6 +64,9 @@ def main() -> int:
     if args.command == "prefix":
         make_base(base)
         return 0
+
+    if args.command == "conformance":
+        return run_conformance(base, args.work / "conformance", args.win32)
 
     scenario = scenarios.find(args.name)
     work = args.work / scenario.name
