@@ -81,6 +81,9 @@ class Expect:
     starts: list = dataclasses.field(default_factory=list)
     # (caption, text) of each message box, in order.
     messages: list = dataclasses.field(default_factory=list)
+    # Captions of Setup's own dialogs, in order (checked where windows are
+    # real; answer them with Answer rules by control id).
+    dialogs: list = dataclasses.field(default_factory=list)
     restart: bool = False
     # key -> None (absent) or {value name: expected}; expected is a str
     # (REG_SZ text), an int (REG_DWORD) or None (absent).
@@ -138,6 +141,7 @@ class Effects:
     exit_code: int | None = None
     starts: list = dataclasses.field(default_factory=list)
     messages: list = dataclasses.field(default_factory=list)
+    dialogs: list = dataclasses.field(default_factory=list)
     restart: bool = False
     closed: list = dataclasses.field(default_factory=list)
     waited_for: list = dataclasses.field(default_factory=list)
@@ -185,6 +189,8 @@ def check(expect: Expect, effects: Effects, windows_real: bool) -> list:
         out.append(tag + f"message boxes: {effects.messages}, expected {expect.messages}")
     if effects.restart != expect.restart:
         out.append(tag + f"restart requested: {effects.restart}, expected {expect.restart}")
+    if windows_real and effects.dialogs != expect.dialogs:
+        out.append(tag + f"dialogs: {effects.dialogs}, expected {expect.dialogs}")
     if windows_real and effects.closed != expect.closed:
         out.append(tag + f"windows closed: {effects.closed}, expected {expect.closed}")
     missed = [p for p in expect.waited_for if p.upper() not in map(str.upper, effects.waited_for)]

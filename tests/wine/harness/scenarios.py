@@ -4,7 +4,10 @@ Adding one: give it a name, the Windows release, the machine (registry,
 files, open windows), the media and the command line, the answers to the
 dialogs Setup will show (Answer: a message box's button by name, a dialog's
 boxes and buttons by control id) and the effects to expect. It runs on the
-simulated PC too unless wine_only says why not.
+simulated PC too unless wine_only says why not. The simulated PC is given
+the message-box answers only; a scenario that goes through one of Setup's
+own dialogs sets wine_only until kxsetup's answers files cover dialogs
+(then SimRun.prepare passes those answers too).
 """
 
 from scenario import EXAMPLE_MEDIA, STANDIN, Answer, Expect, Scenario, Window

@@ -15,7 +15,7 @@ import shutil
 import subprocess
 
 import reg_text
-from scenario import BUTTONS, STANDIN, WINE_RELEASES, Effects, Scenario
+from scenario import STANDIN, WINE_RELEASES, Effects, Scenario
 from wine_backend import host_path
 
 USER = "kxuser"
@@ -93,6 +93,11 @@ class SimRun:
         data = json.loads(report.read_text())
         effects.exit_code = data.get("exit_code")
         effects.restart = data.get("restart_requested", False)
+        if effects.restart and data.get("restart_flags") != 2:
+            effects.problems.append(f"ExitWindowsEx flags {data.get('restart_flags')}, "
+                                    "not a plain restart (EWX_REBOOT)")
+        if data.get("outcome") != "completed":
+            effects.problems.append(f"run {data.get('outcome')}: {data.get('message')}")
         effects.starts = [(p["command"], p["current_dir"]) for p in data.get("started", [])
                           if p.get("started")]
         effects.messages = [(m["caption"], m["text"]) for m in data.get("message_boxes", [])]

@@ -213,16 +213,23 @@ class WineRun:
         auto_log = (kx / "auto.log").read_text("utf-8", "replace") if (kx / "auto.log").exists() \
             else ""
         (self.work / "kxauto.log").write_text(auto_log)
-        caption = None
-        for line in auto_log.splitlines():
+        # A message box is the dialog whose text is control 0xFFFF; any other
+        # dialog is one of Setup's own.
+        dialog = None
+        for line in auto_log.splitlines() + ["end"]:
+            if (line.startswith("dialog ") or not line.startswith("  ")) and dialog is not None:
+                caption, texts = dialog
+                if 65535 in texts:
+                    effects.messages.append((caption, texts[65535]))
+                else:
+                    effects.dialogs.append(caption)
+                dialog = None
             if line.startswith("dialog "):
-                caption = unescape(line[len("dialog "):])
-                effects.messages.append((caption, None))
-            elif line.startswith("  control ") and caption is not None:
+                dialog = (unescape(line[len("dialog "):]), {})
+            elif line.startswith("  control ") and dialog is not None:
                 m = CONTROL_LINE.match(line)
-                text = unescape(m.group(3)) if m else ""
-                if m and m.group(2) == "Static" and text and effects.messages[-1][1] is None:
-                    effects.messages[-1] = (caption, text)
+                if m:
+                    dialog[1][int(m.group(1))] = unescape(m.group(3))
             elif line.startswith("exit "):
                 effects.exit_code = int(line.split()[1])
             elif line.startswith(("unexpected", "rule not used", "timeout")) or (
