@@ -162,6 +162,64 @@ TEST_F(PlatformConformance, AShortPathNamesTheSameFile) {
   EXPECT_EQ(p_.GetShortPathNameA(longPath.c_str(), tiny, sizeof tiny), length + 1);
 }
 
+TEST_F(PlatformConformance, FileCallsAndReadOnlyFiles) {
+  const std::string root = env_->Root();
+  env_->WriteFile(root + "source.dat", "new");
+  env_->WriteFile(root + "target.dat", "old");
+  env_->WriteFile(root + "locked.dat", "locked");
+  ASSERT_TRUE(p_.SetFileAttributesA((root + "locked.dat").c_str(), kFileAttributeReadonly));
+  struct Row {
+    const char* what;
+    BOOL ok;
+    DWORD error;  // the last error of a failure; 0: any
+  };
+  const auto call = [&](const char* what, BOOL ok) {
+    return Row{what, ok, ok ? 0u : static_cast<DWORD>(p_.GetLastError())};
+  };
+  const Row rows[] = {
+      call("copy over an existing file",
+           p_.CopyFileA((root + "source.dat").c_str(), (root + "target.dat").c_str(), kFalse)),
+      call("copy refused by failIfExists",
+           p_.CopyFileA((root + "source.dat").c_str(), (root + "target.dat").c_str(), kTrue)),
+      call("copy over a read-only file",
+           p_.CopyFileA((root + "source.dat").c_str(), (root + "locked.dat").c_str(), kFalse)),
+      call("delete a read-only file", p_.DeleteFileA((root + "locked.dat").c_str())),
+      call("create an existing folder", p_.CreateDirectoryA(root.c_str())),
+      call("change into a file", p_.SetCurrentDirectoryA((root + "source.dat").c_str())),
+  };
+  const Row expected[] = {
+      {"copy over an existing file", kTrue, 0},
+      {"copy refused by failIfExists", kFalse, static_cast<DWORD>(kErrorFileExists)},
+      {"copy over a read-only file", kFalse, static_cast<DWORD>(kErrorAccessDenied)},
+      {"delete a read-only file", kFalse, static_cast<DWORD>(kErrorAccessDenied)},
+      {"create an existing folder", kFalse, static_cast<DWORD>(kErrorAlreadyExists)},
+      // Windows NT and Wine say ERROR_DIRECTORY, Windows 9x is not known to.
+      {"change into a file", kFalse, 0},
+  };
+  // A known Wine difference: Wine leaves the read-only check of a file it
+  // writes to the host, which lets root (as the tier runs in CI) write over
+  // a read-only file; that row is not compared under Wine.
+  const char* notUnderWine = "copy over a read-only file";
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    if (env_->IsWine() && expected[i].what == notUnderWine) continue;
+    EXPECT_EQ(rows[i].ok != kFalse, expected[i].ok != kFalse) << expected[i].what;
+    if (!expected[i].ok && expected[i].error != 0) {
+      EXPECT_EQ(rows[i].error, expected[i].error) << expected[i].what;
+    }
+  }
+  std::string bytes;
+  ASSERT_TRUE(env_->ReadFile(root + "target.dat", &bytes));
+  EXPECT_EQ(bytes, "new");
+  ASSERT_TRUE(env_->ReadFile(root + "locked.dat", &bytes));
+  if (!env_->IsWine()) {
+    EXPECT_EQ(bytes, "locked");
+  }
+  EXPECT_EQ(p_.GetFileAttributesA((root + "missing.dat").c_str()), kInvalidFileAttributes);
+  // The copy-over rule: attributes normal, then the copy goes through.
+  EXPECT_TRUE(p_.SetFileAttributesA((root + "locked.dat").c_str(), kFileAttributeNormal));
+  EXPECT_TRUE(p_.CopyFileA((root + "source.dat").c_str(), (root + "locked.dat").c_str(), kFalse));
+}
+
 TEST_F(PlatformConformance, DeletingAKeyTakesItsSubkeysOnWindows9x) {
   env_->SetMachineValue("Software\\KxConformance\\Old\\Sub\\Deeper", "v", "1");
   EXPECT_EQ(p_.RegDeleteKeyA(kHkeyLocalMachine, "Software\\KxConformance\\Old"), kErrorSuccess);
