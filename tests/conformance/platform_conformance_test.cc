@@ -196,9 +196,9 @@ TEST_F(PlatformConformance, FileCallsAndReadOnlyFiles) {
       // Windows NT and Wine say ERROR_DIRECTORY, Windows 9x is not known to.
       {"change into a file", kFalse, 0},
   };
-  // A known Wine difference: Wine leaves the read-only check of a file it
-  // writes to the host, which lets root (as the tier runs in CI) write over
-  // a read-only file; that row is not compared under Wine.
+  // A known Wine difference: run as root (as the tier runs here and in CI),
+  // Wine's CopyFileA writes over a read-only file, where Windows refuses;
+  // that row is not compared under Wine.
   const char* notUnderWine = "copy over a read-only file";
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     if (env_->IsWine() && expected[i].what == notUnderWine) continue;
