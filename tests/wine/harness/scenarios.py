@@ -206,6 +206,15 @@ SCENARIOS = [
         expect=Expect(starts=[(UNINSTALLER + " -fC:\\Orvanta\\Uninst.isu -a", "D:\\"),
                               ("D:\\W2K-ME\\app\\Setup.exe", "D:\\W2K-ME")]),
     ),
+    # The old media layout (no W2K-ME folder) on Windows 95, nothing installed
+    # before: the folder test leaves the current folder where it was.
+    Scenario(
+        name="apps_only_95_old_layout",
+        release="win95",
+        args="/AP",
+        media={"WIN_9x\\app\\Setup.exe": STANDIN, "WIN_ME\\app\\Setup.exe": STANDIN},
+        expect=Expect(starts=[("D:\\WIN_9x\\app\\Setup.exe", "D:\\")]),
+    ),
     Scenario(
         name="apps_only_setup_missing",
         release="winme",
@@ -246,13 +255,20 @@ SCENARIOS = [
             }),
         timeout_s=100,
     ),
+    # 98 SE also retires what an old VxD driver left: its INF goes, its system
+    # files are renamed at the next start (WININIT.INI), WIN.INI's run= line
+    # is blanked.
     Scenario(
         name="driver_unattended_98se",
         release="win98",
         args="/DRIVER",
         media_from="new-layout",
         registry=RUN_KEY_REGISTRY,
-        files={SYSTRAY: STANDIN},
+        files={SYSTRAY: STANDIN,
+               WIN + "\\win.ini": "[windows]\r\nload=\r\nrun=C:\\KX\\KXMPU.EXE\r\n",
+               WIN + "\\SYSTEM\\KXAUDIO.VXD": "old vxd",
+               WIN + "\\inf\\OTHER\\KXOLD.INF":
+                   "[Strings]\r\nSSC-Legacy.DeviceDesc=\"KXI4720 legacy device\"\r\n"},
         answers=DRIVER_ANSWERS,
         expect=Expect(
             starts=[("SysTray.exe", "D:\\")],
@@ -263,10 +279,14 @@ SCENARIOS = [
                 STAGING + "WIN_9x\\kxvxd.vxd": new_layout("W95-98\\drv\\98\\kxvxd.vxd"),
                 STAGING + "DOS\\KXDOS.CFG": new_layout("Dosdrv\\KXDOS.CFG"),
                 WIN + "\\NewMixer.exe": new_layout("W95-98\\drv\\98\\Mixer.dat"),
+                WIN + "\\SYSTEM\\KXAUDIO.VXD": "old vxd",
+                WIN + "\\inf\\OTHER\\KXOLD.INF": None,
                 STAGING + "WIN_ME": None,
             },
-            # The INF copies with their source disks pointed at the staging tree.
-            same_files=[WIN + "\\inf\\KXVXD.INF", WIN + "\\inf\\OTHER\\KXVXD.INF"]),
+            # The INF copies with their source disks pointed at the staging
+            # tree, the renames and the blanked run= line.
+            same_files=[WIN + "\\inf\\KXVXD.INF", WIN + "\\inf\\OTHER\\KXVXD.INF",
+                        WIN + "\\WININIT.INI", WIN + "\\win.ini"]),
         timeout_s=100,
     ),
 ]
