@@ -71,8 +71,8 @@ class Platform {
                                          const char* defaultValue, char* buffer, DWORD size,
                                          const char* file) = 0;
   // A null key deletes the section, a null value deletes the key.
-  virtual BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
-                                          const char* file) = 0;
+  virtual BOOL WritePrivateProfileStringA(const char* section, const char* key,
+                                          const char* value, const char* file) = 0;
 
   // ---- Registry (ADVAPI32). Results are error codes. ----
   virtual LONG RegOpenKeyExA(HKey key, const char* subKey, DWORD options, DWORD access,
@@ -107,9 +107,10 @@ class Platform {
   // Returns a value above 31 on success.
   virtual UINT WinExec(const char* commandLine, UINT show) = 0;
   // Setup never passes security attributes or an environment block.
-  virtual BOOL CreateProcessA(const char* applicationName, char* commandLine, BOOL inheritHandles,
-                              DWORD creationFlags, const char* currentDirectory,
-                              const StartupInfo* startup, ProcessInformation* info) = 0;
+  virtual BOOL CreateProcessA(const char* applicationName, char* commandLine,
+                              BOOL inheritHandles, DWORD creationFlags,
+                              const char* currentDirectory, const StartupInfo* startup,
+                              ProcessInformation* info) = 0;
   virtual DWORD WaitForInputIdle(Handle process, DWORD milliseconds) = 0;
   virtual DWORD WaitForSingleObject(Handle object, DWORD milliseconds) = 0;
   virtual BOOL GetExitCodeProcess(Handle process, DWORD* exitCode) = 0;
@@ -129,18 +130,19 @@ class Platform {
 
   // ---- Device installation (SETUPAPI, CFGMGR32). ----
   // Setup passes no destination buffer: null, 0, null, null.
-  virtual BOOL SetupCopyOEMInfA(const char* sourceInf, const char* mediaLocation, DWORD mediaType,
-                                DWORD copyStyle, char* destination, DWORD destinationSize,
-                                DWORD* requiredSize, char** destinationComponent) = 0;
+  virtual BOOL SetupCopyOEMInfA(const char* sourceInf, const char* mediaLocation,
+                                DWORD mediaType, DWORD copyStyle, char* destination,
+                                DWORD destinationSize, DWORD* requiredSize,
+                                char** destinationComponent) = 0;
   virtual BOOL SetupQuerySourceListA(DWORD flags, const char*** list, UINT* count) = 0;
   virtual BOOL SetupFreeSourceListA(const char*** list, UINT count) = 0;
   virtual BOOL SetupSetSourceListA(DWORD flags, const char** list, UINT count) = 0;
-  virtual HDevInfo SetupDiGetClassDevsA(const Guid* classGuid, const char* enumerator, HWnd parent,
-                                        DWORD flags) = 0;
+  virtual HDevInfo SetupDiGetClassDevsA(const Guid* classGuid, const char* enumerator,
+                                        HWnd parent, DWORD flags) = 0;
   virtual BOOL SetupDiEnumDeviceInfo(HDevInfo set, DWORD index, DevInfoData* data) = 0;
-  virtual BOOL SetupDiGetDeviceRegistryPropertyA(HDevInfo set, DevInfoData* data, DWORD property,
-                                                 DWORD* type, BYTE* buffer, DWORD size,
-                                                 DWORD* requiredSize) = 0;
+  virtual BOOL SetupDiGetDeviceRegistryPropertyA(HDevInfo set, DevInfoData* data,
+                                                 DWORD property, DWORD* type, BYTE* buffer,
+                                                 DWORD size, DWORD* requiredSize) = 0;
   virtual BOOL SetupDiRemoveDevice(HDevInfo set, DevInfoData* data) = 0;
   virtual BOOL SetupDiDestroyDeviceInfoList(HDevInfo set) = 0;
   virtual ConfigRet CM_Locate_DevNodeA(DevInst* devInst, const char* deviceId, ULONG flags) = 0;
