@@ -123,7 +123,7 @@ void WaitForTrayVolume(Platform& platform, bool mixerWaitPaused) {
     for (int pauses = 0; (services & deploy::kVolumeServiceBit) == 0 && pauses < kTrayPasses;
          ++pauses) {
       platform.SleepEx(kTrayPass, kFalse);
-      if (!ReadServices(platform, key, &services)) break;
+      ReadServices(platform, key, &services);  // a failed read keeps the last word
     }
   }
   platform.RegCloseKey(key);

@@ -185,6 +185,61 @@ TEST(RegisterWdmDriverTest, WaitsForTheGamePortWhenTheLegacyPortIsEnabled) {
   }
 }
 
+sim::TimedEvent EventAt(sim::SimTime at, const std::string& action) {
+  sim::TimedEvent event;
+  event.at = at;
+  std::string error;
+  EXPECT_TRUE(sim::ParseMachineAction(action, &event.action, &error)) << error;
+  return event;
+}
+
+// The WDM options installer watches the mixer device count (3 s passes, 60 at
+// most) instead of the fixed pause, and after the first installer-window wait
+// the tray's volume service (2 s passes, 30 at most) when the mixer device
+// was slow to come.
+TEST(RegisterWdmDriverTest, WdmOptionsInstallerWaitsForTheMixerDeviceAndTheTray) {
+  constexpr char kTray[] =
+      "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Systray";
+  struct WaitCase {
+    const char* what;
+    std::vector<sim::TimedEvent> events;
+    bool trayValue;
+    sim::SimTime endsAt;
+  };
+  const WaitCase cases[] = {
+      // Mixer device at 7 s: seen after the third pause (9 s); installer
+      // wait to 14 s; the volume service comes at 20 s; last wait to 25 s.
+      {"both come",
+       {EventAt(7000, "mixer devices 2"),
+        EventAt(20000, std::string("set value ") + kTray + " \"Services\"=dword:0000001f")},
+       true,
+       25000},
+      {"neither comes", {}, true, 180000 + 5000 + 60000 + 5000},
+      {"no Services value: no tray wait", {EventAt(7000, "mixer devices 2")}, false, 19000},
+      // A value that goes away keeps its last word: the wait runs its course.
+      {"Services deleted during the wait",
+       {EventAt(7000, "mixer devices 2"),
+        EventAt(16000, std::string("delete value ") + kTray + " \"Services\"")},
+       true,
+       14000 + 60000 + 5000},
+  };
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Machine m = CardMachine("ME");
+    m.events = c.events;
+    if (c.trayValue) {
+      m.registry.SetValue(kTray, "Services", kRegDword, sim::DwordData(0x3));
+    } else {
+      m.registry.DeleteValue(kTray, "Services");
+    }
+    DeploymentContext context = ContextFor(m, CallerVariant::InstallWdmDriver, 0);
+    sim::SimPlatform p(m);
+    RegisterWdmDriver(p, context);
+    EXPECT_EQ(p.Now(), c.endsAt) << test::TranscriptText(p);
+    EXPECT_EQ(m.devices.size(), 1u) << "this installer removed the device before staging";
+  }
+}
+
 TEST(LegacyGamePortEnabledTest, TheFirstAudioDeviceWithAReadableValueDecides) {
   struct LegacyCase {
     const char* what;
