@@ -123,7 +123,7 @@ void WaitForTrayVolume(Platform& platform, bool mixerWaitPaused) {
     for (int pauses = 0; (services & deploy::kVolumeServiceBit) == 0 && pauses < kTrayPasses;
          ++pauses) {
       platform.SleepEx(kTrayPass, kFalse);
-      if (!ReadServices(platform, key, &services)) break;
+      ReadServices(platform, key, &services);  // a failed read keeps the last word
     }
   }
   platform.RegCloseKey(key);
@@ -164,6 +164,7 @@ bool IsCardAudioDevice(const std::string& desc) {
 }  // namespace
 
 void WaitForInstallerWindows(Platform& platform) {
+  platform.BeginStep("WaitForInstallerWindows");
   int misses = 0;
   bool found = false;
   do {
@@ -206,6 +207,7 @@ bool LegacyGamePortEnabled(Platform& platform) {
 }
 
 void WaitForGamePort(Platform& platform) {
+  platform.BeginStep("WaitForGamePort");
   for (int pass = 0; pass < kGamePortPasses; ++pass) {
     HKey classKey = nullptr;
     if (platform.RegOpenKeyExA(kHkeyLocalMachine, deploy::kMediaClassKey, 0, kKeyRead, &classKey) !=
@@ -224,6 +226,7 @@ void WaitForGamePort(Platform& platform) {
 }
 
 void RegisterWdmDriver(Platform& platform, const DeploymentContext& context) {
+  platform.BeginStep("RegisterWdmDriver");
   const RegisterRow& row = RowFor(kRegisterRows, context.variant);
   if (row.removesPresentDevice) RemovePresentDevice(platform);
 

@@ -239,6 +239,7 @@ void StageMixer(Platform& platform, DeploymentContext& context, const WindowsFol
 }  // namespace
 
 void StageDriverFiles(Platform& platform, DeploymentContext& context) {
+  platform.BeginStep("StageDriverFiles");
   const StageRow& row = RowFor(kStageRows, context.variant);
 
   context.infPatchList.clear();
