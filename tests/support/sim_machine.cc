@@ -29,6 +29,13 @@ void MountMediaFolder(sim::Machine& machine, const std::string& hostFolder, char
   ASSERT_TRUE(machine.files.LoadDriveFromHost(letter, hostFolder, &error)) << error;
 }
 
+sim::Window OpenWindow(const std::string& title, const std::string& className) {
+  sim::Window window;
+  window.title = title;
+  window.className = className;
+  return window;
+}
+
 std::string ExamplePath(const std::string& relative) {
   return std::string(KX_EXAMPLES_DIR) + "/" + relative;
 }

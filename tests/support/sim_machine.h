@@ -40,6 +40,9 @@ void AddMedia(sim::Machine& machine, const std::vector<MediaFile>& files, char l
 // Fails the current test on an error.
 void MountMediaFolder(sim::Machine& machine, const std::string& hostFolder, char letter = 'D');
 
+// A window of another program, open from the start, that closes on WM_CLOSE.
+sim::Window OpenWindow(const std::string& title, const std::string& className);
+
 // Paths of the bundled examples: ExamplePath("media/new-layout").
 std::string ExamplePath(const std::string& relative);
 
