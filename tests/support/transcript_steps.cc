@@ -22,13 +22,8 @@ std::string Quoted(std::string_view text, std::size_t from = 0) {
   return std::string(text.substr(start + 1, end - start - 1));
 }
 
-std::string PauseStep(const sim::TranscriptEntry& e) {
-  return e.repeat > 1 ? e.what + " x" + std::to_string(e.repeat) : e.what;
-}
-
 std::optional<std::string> Step(const sim::TranscriptEntry& e) {
   const std::string_view what = e.what;
-  if (e.isPause) return PauseStep(e);
   if (what == "wait cursor on") return "wait cursor";
   if (Starts(what, "WM_CLOSE: window ")) return "close " + Quoted(what);
   if (Starts(what, "message box ")) {
@@ -67,23 +62,57 @@ std::optional<std::string> Step(const sim::TranscriptEntry& e) {
   return std::nullopt;  // attributes, the machine's events, ...
 }
 
+// Consecutive pauses of the same call and length make one step, whatever
+// the machine did in between.
+class StepList {
+ public:
+  void AddPause(const sim::TranscriptEntry& e) {
+    if (pause_ != e.what) Flush();
+    pause_ = e.what;
+    repeat_ += e.repeat;
+  }
+  void Add(const std::string& step) {
+    Flush();
+    if (steps_.empty() || steps_.back() != step) steps_.push_back(step);
+  }
+  std::vector<std::string> Take() {
+    Flush();
+    return std::move(steps_);
+  }
+
+ private:
+  void Flush() {
+    if (repeat_ > 0)
+      steps_.push_back(repeat_ > 1 ? pause_ + " x" + std::to_string(repeat_) : pause_);
+    pause_.clear();
+    repeat_ = 0;
+  }
+
+  std::vector<std::string> steps_;
+  std::string pause_;
+  int repeat_ = 0;
+};
+
 }  // namespace
 
 std::vector<std::string> TranscriptSteps(const sim::SimPlatform& platform) {
-  std::vector<std::string> steps;
+  StepList steps;
   for (const sim::TranscriptEntry& e : platform.transcript().entries()) {
-    const std::optional<std::string> step = Step(e);
-    if (step && (steps.empty() || steps.back() != *step)) steps.push_back(*step);
+    if (e.isPause) {
+      steps.AddPause(e);
+    } else if (const std::optional<std::string> step = Step(e)) {
+      steps.Add(*step);
+    }
   }
-  return steps;
+  return steps.Take();
 }
 
 std::vector<std::string> TranscriptPauses(const sim::SimPlatform& platform) {
-  std::vector<std::string> pauses;
+  StepList pauses;
   for (const sim::TranscriptEntry& e : platform.transcript().entries()) {
-    if (e.isPause) pauses.push_back(PauseStep(e));
+    if (e.isPause) pauses.AddPause(e);
   }
-  return pauses;
+  return pauses.Take();
 }
 
 }  // namespace kx::test
