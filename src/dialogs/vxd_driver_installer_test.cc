@@ -56,44 +56,22 @@ sim::Machine OldDriverMachine(const char* release = "98") {
   return m;
 }
 
-struct VxdRun {
-  sim::CallOutcome outcome;
-  std::vector<std::string> steps;
-  std::vector<sim::MessageBoxRecord> messages;
-  bool restart = false;
-};
-
-VxdRun RunVxdInstall(sim::Machine& m, const DriverOptionChoices& options = {},
-                     int fullPackage = 0) {
+test::RecordedRun RunVxdInstall(sim::Machine& m, const DriverOptionChoices& options = {},
+                                int fullPackage = 0) {
   sim::SimPlatform p(m);
   VxdInstallRequest request;
   request.sourceDir = "D:\\";
   request.fullPackage = fullPackage;
   request.options = options;
   request.dialog = p.FindWindowExA(nullptr, nullptr, nullptr, kDialogTitle);
-  VxdRun run;
-  run.outcome = p.Run([&] { InstallVxdDriver(p, request); });
-  run.steps = test::TranscriptSteps(p);
-  run.messages = p.messageBoxes();
-  run.restart = p.restartRequested();
-  return run;
-}
-
-std::string Read(const sim::Machine& m, const std::string& path) {
-  std::string bytes;
-  return m.files.ReadFile(path, &bytes) ? bytes : "(missing)";
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
+  return test::RunAndRecord(p, [&] { InstallVxdDriver(p, request); });
 }
 
 TEST(InstallVxdDriverTest, RunsItsStepsInOrder) {
   sim::Machine m = OldDriverMachine();
   DriverOptionChoices options;
   options.disableLegacyPort = true;
-  const VxdRun run = RunVxdInstall(m, options);
+  const test::RecordedRun run = RunVxdInstall(m, options);
 
   const std::vector<std::string> expected = {
       "wait cursor",
@@ -136,7 +114,7 @@ TEST(InstallVxdDriverTest, RefusesWindowsNtAfterClosingThePlayers) {
     SCOPED_TRACE(release);
     sim::Machine m = OldDriverMachine(release);
     const sim::Machine before = m;
-    const VxdRun run = RunVxdInstall(m);
+    const test::RecordedRun run = RunVxdInstall(m);
     EXPECT_EQ(run.steps, (std::vector<std::string>{
                              "wait cursor", "close TuneStack", "Sleep 500 ms x2",
                              "message Information: This driver can not be used on Windows NT or "
@@ -159,12 +137,12 @@ TEST(InstallVxdDriverTest, EditsOnlyTheInfFolderCopy) {
   options.micSharesSubwoofer = true;  // with 1011 still checked
   RunVxdInstall(m, options);
 
-  std::string expected = Replaced(kPackageInf, "DISJSTK,1,0", "DISJSTK,1,1");
-  expected = Replaced(expected, "MICasBASS,1,0", "MICasBASS,1,1");
-  expected =
-      Replaced(expected, "1=%DiskName%,,0", "1=%DiskName%,,0, C:\\Program Files\\Kestrix\\WIN_9x");
-  EXPECT_EQ(Read(m, std::string(kInfOther) + "KXVXD.INF"), expected);
-  EXPECT_EQ(Read(m, std::string(kStaging) + "KXVXD.INF"), kPackageInf);
+  std::string expected = test::ReplacedOnce(kPackageInf, "DISJSTK,1,0", "DISJSTK,1,1");
+  expected = test::ReplacedOnce(expected, "MICasBASS,1,0", "MICasBASS,1,1");
+  expected = test::ReplacedOnce(expected, "1=%DiskName%,,0",
+                                "1=%DiskName%,,0, C:\\Program Files\\Kestrix\\WIN_9x");
+  EXPECT_EQ(test::FileText(m, std::string(kInfOther) + "KXVXD.INF"), expected);
+  EXPECT_EQ(test::FileText(m, std::string(kStaging) + "KXVXD.INF"), kPackageInf);
   EXPECT_FALSE(m.files.FileExists("C:\\WINDOWS\\INF\\KXVXD.INF"));
 }
 
@@ -189,7 +167,7 @@ TEST(InstallVxdDriverTest, PointsTheInfAtTheStagingFolder) {
     test::AddMedia(m, {{"KXVXD.INF", "[SourceDisksNames]\r\n" + c.entry}});
     RunVxdInstall(m);
     // Without an OTHER folder the copy goes to the INF folder itself.
-    EXPECT_EQ(Read(m, "C:\\WINDOWS\\INF\\KXVXD.INF"), "[SourceDisksNames]\r\n" + c.after);
+    EXPECT_EQ(test::FileText(m, "C:\\WINDOWS\\INF\\KXVXD.INF"), "[SourceDisksNames]\r\n" + c.after);
   }
 }
 
@@ -239,7 +217,7 @@ TEST(InstallVxdDriverTest, RefreshesTheRegisteredMixerOnly) {
     for (const char* mixer : {kAppsMixer, kCardMixer, kWindowsMixer}) {
       const bool refreshed =
           std::find(c.refreshed.begin(), c.refreshed.end(), mixer) != c.refreshed.end();
-      EXPECT_EQ(Read(m, mixer), refreshed ? "new mixer" : "old mixer") << mixer;
+      EXPECT_EQ(test::FileText(m, mixer), refreshed ? "new mixer" : "old mixer") << mixer;
     }
   }
 }

@@ -60,40 +60,14 @@ sim::Machine OldDriverMachine(const char* release) {
   return m;
 }
 
-struct WdmRun {
-  sim::CallOutcome outcome;
-  std::vector<std::string> steps;
-  std::vector<std::string> pauses;
-  std::vector<sim::MessageBoxRecord> messages;
-  bool restart = false;
-  sim::SimTime end = 0;
-};
-
-WdmRun RunWdmInstall(sim::Machine& m, const DriverOptionChoices& options = {},
-                     sim::SimOptions simOptions = {}) {
+test::RecordedRun RunWdmInstall(sim::Machine& m, const DriverOptionChoices& options = {},
+                                sim::SimOptions simOptions = {}) {
   sim::SimPlatform p(m, simOptions);
   WdmInstallRequest request;
   request.sourceDir = "D:\\";
   request.options = options;
   request.dialog = p.FindWindowExA(nullptr, nullptr, nullptr, kDialogTitle);
-  WdmRun run;
-  run.outcome = p.Run([&] { InstallWdmDriver(p, request); });
-  run.steps = test::TranscriptSteps(p);
-  run.pauses = test::TranscriptPauses(p);
-  run.messages = p.messageBoxes();
-  run.restart = p.restartRequested();
-  run.end = p.Now();
-  return run;
-}
-
-std::string Read(const sim::Machine& m, const std::string& path) {
-  std::string bytes;
-  return m.files.ReadFile(path, &bytes) ? bytes : "(missing)";
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
+  return test::RunAndRecord(p, [&] { InstallWdmDriver(p, request); });
 }
 
 // Up to the refusal point: the players, the mixer, the announcement, the
@@ -116,7 +90,7 @@ TEST(InstallWdmDriverTest, RunsItsStepsInOrder) {
   for (const char* release : {"98SE", "ME"}) {
     SCOPED_TRACE(release);
     sim::Machine m = OldDriverMachine(release);
-    const WdmRun run = RunWdmInstall(m);
+    const test::RecordedRun run = RunWdmInstall(m);
 
     std::vector<std::string> expected = kOpeningSteps;
     const std::vector<std::string> rest = {
@@ -185,7 +159,7 @@ TEST(InstallWdmDriverTest, RefusesAllButWindows98SeAndMeAfterQuiescing) {
     sim::Machine m = OldDriverMachine(c.release);
     sim::SimOptions simOptions;
     simOptions.modulePath = c.program;
-    const WdmRun run = RunWdmInstall(m, {}, simOptions);
+    const test::RecordedRun run = RunWdmInstall(m, {}, simOptions);
 
     std::vector<std::string> expected = kOpeningSteps;
     expected.push_back(std::string("message ") + c.caption +
@@ -259,7 +233,7 @@ TEST(InstallWdmDriverTest, WaitsForWindowsToInstallTheCard) {
                           sim::SzData("KXI4720/K3DX PCI Audio Device"));
       m.registry.SetValue(device + "\\Settings", "EnableLegacy", kRegDword, sim::DwordData(3));
     }
-    const WdmRun run = RunWdmInstall(m);
+    const test::RecordedRun run = RunWdmInstall(m);
     // The first two pauses (after closing the programs, after starting the
     // tray program) make the first entry.
     ASSERT_FALSE(run.pauses.empty());
@@ -293,15 +267,15 @@ TEST(InstallWdmDriverTest, WritesTheOptionsIntoTheStagedInfBeforeCopyingIt) {
     RunWdmInstall(m, c.options);
 
     std::string staged =
-        Replaced(kPackageInf, "0x03,0,0,0", std::string(c.enableLegacy) + ",0,0,0");
-    staged = Replaced(staged, "0x05,0,0,0", std::string(c.jackConfig) + ",0,0,0");
-    EXPECT_EQ(Read(m, kStagedInf), staged);
+        test::ReplacedOnce(kPackageInf, "0x03,0,0,0", std::string(c.enableLegacy) + ",0,0,0");
+    staged = test::ReplacedOnce(staged, "0x05,0,0,0", std::string(c.jackConfig) + ",0,0,0");
+    EXPECT_EQ(test::FileText(m, kStagedInf), staged);
     const std::string installed =
-        Replaced(staged, "200=\"Kestrix WDM Audio Driver Disk\",,,",
-                 "200=\"Kestrix WDM Audio Driver Disk\",,,C:\\PROGRA~1\\KESTRIX\\WIN_ME");
-    EXPECT_EQ(Read(m, "C:\\WINDOWS\\INF\\KXAUDIO.INF"), installed);
-    EXPECT_EQ(Read(m, "C:\\WINDOWS\\INF\\OTHER\\KXAUDIO.INF"), installed);
-    EXPECT_EQ(Read(m, "D:\\KXAUDIO.INF"), kPackageInf);
+        test::ReplacedOnce(staged, "200=\"Kestrix WDM Audio Driver Disk\",,,",
+                           "200=\"Kestrix WDM Audio Driver Disk\",,,C:\\PROGRA~1\\KESTRIX\\WIN_ME");
+    EXPECT_EQ(test::FileText(m, "C:\\WINDOWS\\INF\\KXAUDIO.INF"), installed);
+    EXPECT_EQ(test::FileText(m, "C:\\WINDOWS\\INF\\OTHER\\KXAUDIO.INF"), installed);
+    EXPECT_EQ(test::FileText(m, "D:\\KXAUDIO.INF"), kPackageInf);
   }
 }
 

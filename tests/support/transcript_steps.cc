@@ -115,4 +115,14 @@ std::vector<std::string> TranscriptPauses(const sim::SimPlatform& platform) {
   return pauses.Take();
 }
 
+RecordedRun RunAndRecord(sim::SimPlatform& platform, const std::function<void()>& run) {
+  RecordedRun recorded;
+  recorded.outcome = platform.Run(run);
+  recorded.steps = TranscriptSteps(platform);
+  recorded.pauses = TranscriptPauses(platform);
+  recorded.messages = platform.messageBoxes();
+  recorded.restart = platform.restartRequested();
+  return recorded;
+}
+
 }  // namespace kx::test

@@ -9,6 +9,7 @@
 // "purge device keys".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,16 @@ std::vector<std::string> TranscriptSteps(const sim::SimPlatform& platform);
 
 // Only the pauses, in order: "Sleep 500 ms", "SleepEx 3000 ms x60".
 std::vector<std::string> TranscriptPauses(const sim::SimPlatform& platform);
+
+// A piece of Setup run on the platform (it may end the process) and what it
+// did, read as above.
+struct RecordedRun {
+  sim::CallOutcome outcome;
+  std::vector<std::string> steps;
+  std::vector<std::string> pauses;
+  std::vector<sim::MessageBoxRecord> messages;
+  bool restart = false;
+};
+RecordedRun RunAndRecord(sim::SimPlatform& platform, const std::function<void()>& run);
 
 }  // namespace kx::test
