@@ -50,6 +50,7 @@ std::optional<std::string> EnterShortWdmStagingFolder(Platform& platform) {
 }
 
 void WriteContinuationFile(Platform& platform, bool deferDriver, bool isWin98SE) {
+  platform.BeginStep("WriteContinuationFile");
   const std::optional<std::string> file = ContinuationFilePath(platform);
   if (!file) return;
   const char* path = file->c_str();
@@ -74,6 +75,7 @@ void WriteContinuationFile(Platform& platform, bool deferDriver, bool isWin98SE)
 }
 
 bool RunDirectXHandOff(Platform& platform) {
+  platform.BeginStep("RunDirectXHandOff");
   const std::optional<std::string> file = ContinuationFilePath(platform);
   if (!file) return false;
   if (ReadValue(platform, kDirectXSection, kInstallKey, *file) != kYes) return false;
