@@ -178,7 +178,8 @@ TEST_F(KxsetupCli, RealTimeLetsEveryPauseTakeItsTime) {
 // transcript names each step with its simulated time, and the summary lists
 // what the run left behind.
 TEST_F(KxsetupCli, DriverRunOnMeShowsItsStepsAndEffects) {
-  const KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/winme"), "--", "/DRIVER"});
+  const KxsetupResult r =
+      Run({"--machine", kx::test::ExamplePath("machines/winme"), "--", "/DRIVER"});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   std::size_t at = 0;
   for (const char* line :
@@ -213,13 +214,15 @@ TEST_F(KxsetupCli, AnInstallerWindowThatNeverGoesIsStuck) {
   EXPECT_NE(r.out.find("Run stopped as stuck"), std::string::npos) << r.out;
 }
 
-TEST_F(KxsetupCli, APathNotAvailableYetExitsWithFour) {
-  // Without any dispatch switch on Windows ME, Setup opens its main dialog.
-  const KxsetupResult r = Run({"--quiet"});
-  if (r.status == 4) {
-    EXPECT_NE(r.err.find("not available"), std::string::npos) << r.err;
-  } else {
-    EXPECT_EQ(r.status, 0) << r.err;  // the main dialog exists now
+TEST_F(KxsetupCli, WithoutASwitchTheMainDialogRunsWithItsDefaults) {
+  // The bundled Windows ME machine and CD: both boxes, WDM.
+  const KxsetupResult r = Run({});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* line :
+       {"dialog 102 shown", "[x] Install Applications [x] Install Device Driver",
+        "dialog 102: OK (default)", "Command=C:\\PROGRA~1\\KESTRIX\\WIN_ME\\MESetup.dat",
+        "CreateProcessA \"D:\\W2K-ME\\app\\Setup.exe\"", "dialog 102 ends: IDOK"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
 }
 
