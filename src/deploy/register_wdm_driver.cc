@@ -47,13 +47,6 @@ constexpr int kTrayPasses = 30;
 constexpr DWORD kSubkeyNameSize = 20;
 constexpr DWORD kDriverDescSize = 255;
 
-void RemovePresentDevice(Platform& platform) {
-  char hardwareId[kHardwareIdBufferSize] = {};
-  std::strcpy(hardwareId, kCardHardwareId);
-  int removeDevice = 1;
-  RemovePresentAudioDevices(platform, hardwareId, &removeDevice);
-}
-
 // Windows rebuilds its driver index from the INF folder when the files are gone.
 void DeleteDriverIndex(Platform& platform) {
   const std::optional<std::string> inf = InWindowsFolder(platform, deploy::kInfFolder);
@@ -163,6 +156,13 @@ bool IsCardAudioDevice(const std::string& desc) {
 
 }  // namespace
 
+void RemovePresentCardDevice(Platform& platform) {
+  char hardwareId[kHardwareIdBufferSize] = {};
+  std::strcpy(hardwareId, kCardHardwareId);
+  int removeDevice = 1;
+  RemovePresentAudioDevices(platform, hardwareId, &removeDevice);
+}
+
 void WaitForInstallerWindows(Platform& platform) {
   platform.BeginStep("WaitForInstallerWindows");
   int misses = 0;
@@ -228,7 +228,7 @@ void WaitForGamePort(Platform& platform) {
 void RegisterWdmDriver(Platform& platform, const DeploymentContext& context) {
   platform.BeginStep("RegisterWdmDriver");
   const RegisterRow& row = RowFor(kRegisterRows, context.variant);
-  if (row.removesPresentDevice) RemovePresentDevice(platform);
+  if (row.removesPresentDevice) RemovePresentCardDevice(platform);
 
   if (!context.useVxd) {
     DeleteDriverIndex(platform);

@@ -1,80 +1,41 @@
 // The kxsetup command as a user runs it: options, exit statuses, the
 // transcript and summary, the JSON report and the machine written afterwards.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "sim/machine/machine_image.h"
+#include "support/kxsetup_runner.h"
 #include "support/sim_machine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-  std::string out = "'";
-  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string ReadHost(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteHost(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using kx::test::KxsetupResult;
+using kx::test::ReadHostFile;
+using kx::test::WriteHostFile;
 
 class KxsetupCli : public ::testing::Test {
  protected:
-  KxsetupCli() {
-    dir_ = fs::temp_directory_path() /
-           ("kxsetup-cli-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~KxsetupCli() override { fs::remove_all(dir_); }
+  KxsetupCli()
+      : kxsetup_("cli-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        dir_(kxsetup_.dir()) {}
 
-  Result Run(const std::vector<std::string>& args) {
-    std::string command = Quote(KXSETUP_PATH);
-    for (const std::string& a : args) command += " " + Quote(a);
-    const fs::path err = dir_ / "stderr.txt";
-    command += " 2>" + Quote(err.string()) + " </dev/null";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = ReadHost(err);
-    return r;
-  }
+  KxsetupResult Run(const std::vector<std::string>& args) { return kxsetup_.Run(args); }
 
   // A copy of a bundled machine image to change.
   fs::path CopyMachine(const std::string& name) {
-    const fs::path copy = dir_ / name;
-    fs::copy(kx::test::ExamplePath("machines/" + name), copy, fs::copy_options::recursive);
-    return copy;
+    return kxsetup_.CopyExample("machines/" + name, name);
   }
 
-  fs::path dir_;
+  kx::test::KxsetupRunner kxsetup_;
+  const fs::path dir_;
 };
 
 TEST_F(KxsetupCli, HelpVersionAndBadArguments) {
-  Result r = Run({"--help"});
+  KxsetupResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Usage: kxsetup"), std::string::npos);
   r = Run({"--version"});
@@ -91,12 +52,12 @@ TEST_F(KxsetupCli, HelpVersionAndBadArguments) {
 
 TEST_F(KxsetupCli, ABadImageOrAnswersFileNamesTheLine) {
   const fs::path machine = CopyMachine("win2000");
-  WriteHost(machine / "machine.ini", "[machine]\nrelease = 2000\nlanguage = English\n");
-  Result r = Run({"--machine", machine.string()});
+  WriteHostFile(machine / "machine.ini", "[machine]\nrelease = 2000\nlanguage = English\n");
+  KxsetupResult r = Run({"--machine", machine.string()});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("machine.ini:3: "), std::string::npos) << r.err;
 
-  WriteHost(dir_ / "answers.ini", "[message]\nanswer = Perhaps\n");
+  WriteHostFile(dir_ / "answers.ini", "[message]\nanswer = Perhaps\n");
   r = Run({"--machine", kx::test::ExamplePath("machines/win2000"), "--answers",
            (dir_ / "answers.ini").string()});
   EXPECT_EQ(r.status, 2);
@@ -106,14 +67,14 @@ TEST_F(KxsetupCli, ABadImageOrAnswersFileNamesTheLine) {
 TEST_F(KxsetupCli, ACompletedRunPrintsItsActionsAndReports) {
   const fs::path report = dir_ / "report.json";
   const fs::path out = dir_ / "after";
-  const Result r = Run({"--machine", kx::test::ExamplePath("machines/win2000"), "--report",
-                        report.string(), "--out", out.string(), "--", "/DRIVER"});
+  const KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/win2000"), "--report",
+                               report.string(), "--out", out.string(), "--", "/DRIVER"});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   EXPECT_NE(r.out.find("WinExec \"D:\\W2KSetup.dat /DRIVER\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Setup's exit code: 0"), std::string::npos);
   EXPECT_NE(r.out.find("file added C:\\WINNT\\KXCDPLAY.INI"), std::string::npos);
 
-  const std::string json = ReadHost(report);
+  const std::string json = ReadHostFile(report);
   for (const char* field :
        {"\"exit_code\": 0", "\"restart_requested\": false", "\"outcome\": \"completed\"",
         "\"command\": \"D:\\\\W2KSetup.dat /DRIVER\"", "\"current_dir\": \"D:\\\\\"",
@@ -130,8 +91,34 @@ TEST_F(KxsetupCli, ACompletedRunPrintsItsActionsAndReports) {
   EXPECT_FALSE(fs::exists(kx::test::ExamplePath("machines/win2000/C/WINNT/KXCDPLAY.INI")));
 }
 
+TEST_F(KxsetupCli, TheAnswersFileAnswersAndTheReportSaysSo) {
+  // Media without the Windows 2000/XP setup: Setup says it cannot find it.
+  const fs::path media = kxsetup_.CopyExample("media/new-layout", "media");
+  fs::remove(media / "W2KSetup.dat");
+  const fs::path answers = dir_ / "answers.ini";
+  WriteHostFile(answers,
+                "; the one question of this run\n[message missing]\ntext = Can not find*\n"
+                "answer = OK\n");
+  const fs::path report = dir_ / "report.json";
+  const KxsetupResult r =
+      Run({"--machine", kx::test::ExamplePath("machines/winxp"), "--media", media.string(),
+           "--answers", answers.string(), "--report", report.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"Setup\": \"Can not find the setup program for Windows 2000/XP.\" -> OK"),
+            std::string::npos)
+      << r.out;
+  const std::string json = ReadHostFile(report);
+  EXPECT_NE(json.find("{\"caption\": \"Setup\", \"text\": \"Can not find the setup program for "
+                      "Windows 2000/XP.\", \"buttons\": [\"OK\"], \"answer\": \"OK\", "
+                      "\"answered_by\": \"" +
+                      answers.string() + ":2\""),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"started\": []"), std::string::npos) << json;
+}
+
 TEST_F(KxsetupCli, QuietPrintsOnlyTheSummary) {
-  const Result r = Run({"--machine", kx::test::ExamplePath("machines/win2000"), "--quiet"});
+  const KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/win2000"), "--quiet"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("WritePrivateProfileStringA"), std::string::npos);
   EXPECT_NE(r.out.find("Summary"), std::string::npos);
@@ -139,32 +126,59 @@ TEST_F(KxsetupCli, QuietPrintsOnlyTheSummary) {
 
 TEST_F(KxsetupCli, OutMayNotOverwriteTheInput) {
   const fs::path machine = CopyMachine("win2000");
-  const std::string before = ReadHost(machine / "machine.ini");
+  const std::string before = ReadHostFile(machine / "machine.ini");
   for (const fs::path& out : {machine, machine / "inside", dir_}) {
-    const Result r = Run({"--machine", machine.string(), "--out", out.string()});
+    const KxsetupResult r = Run({"--machine", machine.string(), "--out", out.string()});
     EXPECT_EQ(r.status, 2) << out;
   }
-  EXPECT_EQ(ReadHost(machine / "machine.ini"), before);
+  EXPECT_EQ(ReadHostFile(machine / "machine.ini"), before);
 }
 
 TEST_F(KxsetupCli, AWaitThatNeverEndsIsStuck) {
   // The uninstaller of the applications package never ends.
   const fs::path machine = CopyMachine("nt4");
-  std::string ini = ReadHost(machine / "machine.ini");
+  std::string ini = ReadHostFile(machine / "machine.ini");
   const std::size_t runs = ini.find("runs = 4s");
   ASSERT_NE(runs, std::string::npos);
   ini.replace(runs, 9, "runs = forever\r\nidle_after = 1000h");
-  WriteHost(machine / "machine.ini", ini);
-  const Result r = Run({"--machine", machine.string(), "--quiet", "--", "/AP"});
+  WriteHostFile(machine / "machine.ini", ini);
+  const KxsetupResult r = Run({"--machine", machine.string(), "--quiet", "--", "/AP"});
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_NE(r.err.find("stuck"), std::string::npos) << r.err;
+}
+
+TEST_F(KxsetupCli, RealTimeLetsEveryPauseTakeItsTime) {
+  // The applications-only path with an uninstaller that runs 400 ms: 0.9 s of
+  // pauses and waits in all.
+  const fs::path machine = CopyMachine("winme");
+  std::string ini = ReadHostFile(machine / "machine.ini");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"runs = 6s", "runs = 400ms"},
+                                 {"idle_after = 1500ms", "idle_after = 100ms"}}) {
+    const std::size_t at = ini.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    ini.replace(at, from.size(), to);
+  }
+  WriteHostFile(machine / "machine.ini", ini);
+  for (const bool realTime : {false, true}) {
+    std::vector<std::string> args = {"--machine", machine.string(), "--quiet", "--", "/AP"};
+    if (realTime) args.insert(args.begin(), "--real-time");
+    const auto start = std::chrono::steady_clock::now();
+    const KxsetupResult r = Run(args);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The simulated clock is the same either way; only real time differs.
+    EXPECT_NE(r.out.find("Simulated time:     0.900 s"), std::string::npos) << r.out;
+    if (realTime) {
+      EXPECT_GE(elapsed, std::chrono::milliseconds(900));
+    }
+  }
 }
 
 // The unattended driver installation on the bundled Windows ME machine: the
 // transcript names each step with its simulated time, and the summary lists
 // what the run left behind.
 TEST_F(KxsetupCli, DriverRunOnMeShowsItsStepsAndEffects) {
-  const Result r = Run({"--machine", kx::test::ExamplePath("machines/winme"), "--", "/DRIVER"});
+  const KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/winme"), "--", "/DRIVER"});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   std::size_t at = 0;
   for (const char* line :
@@ -188,12 +202,12 @@ TEST_F(KxsetupCli, DriverRunOnMeShowsItsStepsAndEffects) {
 // kxsetup stops the run as stuck instead of hanging.
 TEST_F(KxsetupCli, AnInstallerWindowThatNeverGoesIsStuck) {
   const fs::path machine = CopyMachine("winme");
-  std::string ini = ReadHost(machine / "machine.ini");
+  std::string ini = ReadHostFile(machine / "machine.ini");
   const std::size_t at = ini.find("reenumerate + 9s = close window class KXDNINST");
   ASSERT_NE(at, std::string::npos);
   ini.erase(at, ini.find('\n', at) + 1 - at);
-  WriteHost(machine / "machine.ini", ini);
-  const Result r = Run({"--machine", machine.string(), "--quiet", "--", "/DRIVER"});
+  WriteHostFile(machine / "machine.ini", ini);
+  const KxsetupResult r = Run({"--machine", machine.string(), "--quiet", "--", "/DRIVER"});
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_NE(r.err.find("stuck"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("Run stopped as stuck"), std::string::npos) << r.out;
@@ -201,7 +215,7 @@ TEST_F(KxsetupCli, AnInstallerWindowThatNeverGoesIsStuck) {
 
 TEST_F(KxsetupCli, APathNotAvailableYetExitsWithFour) {
   // Without any dispatch switch on Windows ME, Setup opens its main dialog.
-  const Result r = Run({"--quiet"});
+  const KxsetupResult r = Run({"--quiet"});
   if (r.status == 4) {
     EXPECT_NE(r.err.find("not available"), std::string::npos) << r.err;
   } else {

@@ -1,0 +1,295 @@
+// Start-up and dispatch end to end through kxsetup: a bundled machine,
+// installation media (a bundled medium with a different options file, files
+// added or taken away) and Setup's command line go in; the path Setup takes
+// is seen in what it starts, asks and changes, as the JSON report and the
+// machine written afterwards show it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/kxsetup_runner.h"
+#include "support/sim_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kx::test::KxsetupResult;
+using kx::test::ReadHostFile;
+using kx::test::WriteHostFile;
+
+struct DispatchCase {
+  const char* what;
+  const char* machine;   // a bundled machine
+  const char* media;     // a bundled medium
+  std::string setupIni;  // replaces the medium's options file; empty: kept
+  std::vector<std::pair<std::string, std::string>> addToMedia;  // path, bytes
+  std::vector<std::string> removeFromMedia;
+  const char* program;                   // --program; null: D:\SETUP.EXE
+  const char* arguments;                 // Setup's command line after its name
+  std::vector<std::string> inReport;     // JSON texts the report holds
+  std::vector<std::string> notInReport;  // ... and does not hold
+  // A file of the machine written afterwards and a text it holds.
+  std::pair<const char*, const char*> afterwards = {nullptr, nullptr};
+};
+
+// JSON texts of the report.
+std::string Started(const std::string& command) {
+  std::string escaped;
+  for (char c : command) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return "\"command\": \"" + escaped + "\"";
+}
+const std::string kNothingStarted = "\"started\": []";
+const std::string kNoMessage = "\"message_boxes\": []";
+const std::string kRestart = "\"restart_requested\": true";
+const std::string kNoRestart = "\"restart_requested\": false";
+const std::string kRunValueDeleted =
+    "\"change\": \"value deleted\", \"key\": "
+    "\"HKEY_LOCAL_MACHINE\\\\Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run\", "
+    "\"value\": \"Orvanta Applications\"";
+
+std::string Options(const std::string& lines) { return "[InstallOption]\r\n" + lines; }
+
+// The options file of a medium, whatever the case of its name.
+fs::path OptionsFile(const fs::path& media) {
+  for (const auto& entry : fs::directory_iterator(media)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "setup.ini") return entry.path();
+  }
+  return media / "setup.ini";
+}
+
+class KxsetupDispatch : public ::testing::Test {
+ protected:
+  KxsetupDispatch() : kxsetup_("dispatch") {}
+
+  // Runs the case; the report and the machine afterwards go to the scratch folder.
+  KxsetupResult RunCase(const DispatchCase& c, std::string* report, const fs::path& out) {
+    const fs::path media = kxsetup_.CopyExample(std::string("media/") + c.media, "media");
+    if (!c.setupIni.empty()) WriteHostFile(OptionsFile(media), c.setupIni);
+    for (const auto& [path, bytes] : c.addToMedia) WriteHostFile(media / path, bytes);
+    for (const std::string& path : c.removeFromMedia) fs::remove_all(media / path);
+    const fs::path reportFile = kxsetup_.dir() / "report.json";
+    fs::remove(reportFile);
+    fs::remove_all(out);
+    std::vector<std::string> args = {"--quiet",
+                                     "--machine",
+                                     kx::test::ExamplePath(std::string("machines/") + c.machine),
+                                     "--media",
+                                     media.string(),
+                                     "--report",
+                                     reportFile.string(),
+                                     "--out",
+                                     out.string()};
+    if (c.program != nullptr) args.insert(args.end(), {"--program", c.program});
+    args.insert(args.end(), {"--", c.arguments});
+    const KxsetupResult r = kxsetup_.Run(args);
+    *report = ReadHostFile(reportFile);
+    return r;
+  }
+
+  kx::test::KxsetupRunner kxsetup_;
+};
+
+TEST_F(KxsetupDispatch, EachRowShowsInWhatSetupDoes) {
+  const DispatchCase cases[] = {
+      {"/ap in lower case installs the applications only",
+       "winme",
+       "new-layout",
+       "",
+       {},
+       {},
+       nullptr,
+       "/ap",
+       {Started("D:\\W2K-ME\\app\\Setup.exe"), kNoRestart},
+       {"W2KSetup"}},
+      {"on Windows XP the AP switch installs the applications, without the hand-off",
+       "winxp",
+       "new-layout",
+       "",
+       {},
+       {},
+       nullptr,
+       "-AP",
+       {"app\\\\Setup.exe\""},
+       {"W2KSetup"}},
+      {"-Driver is the DRIVER switch: the unattended installation",
+       "win98se",
+       "new-layout",
+       "",
+       {},
+       {},
+       nullptr,
+       "-Driver",
+       {kRestart, "C:\\\\Program Files\\\\Kestrix\\\\WIN_9x"},
+       {}},
+      {"DriverOnly=1 without an argument installs the driver unattended",
+       "win98",
+       "new-layout",
+       Options("DriverOnly=1\r\n"),
+       {},
+       {},
+       nullptr,
+       "",
+       {kRestart},
+       {}},
+      {"a missing setup.ini means WindowsMEDriver=1: the WDM driver on ME",
+       "winme",
+       "new-layout",
+       "",
+       {},
+       {"setup.ini"},
+       nullptr,
+       "/DRIVER",
+       {kRestart, "C:\\\\Program Files\\\\Kestrix\\\\WIN_ME"},
+       {"C:\\\\Program Files\\\\Kestrix\\\\WIN_9x"}},
+      {"Windows 2000 starts W2KSetup.dat before W2KSetup.exe; DRIVER passes /DRIVER on",
+       "win2000",
+       "new-layout",
+       "",
+       {{"W2KSetup.exe", "MZ"}},
+       {},
+       nullptr,
+       "DRIVER",
+       {Started("D:\\W2KSetup.dat /DRIVER")},
+       {"W2KSetup.exe"}},
+      {"the old layout's W2KSetup.exe is the second candidate",
+       "win2000",
+       "old-layout",
+       "",
+       {},
+       {},
+       nullptr,
+       "",
+       {Started("D:\\W2KSetup.exe"), kNoMessage},
+       {"/DRIVER"}},
+      {"no Windows 2000/XP setup on the media: a message, nothing started",
+       "winxp",
+       "new-layout",
+       "",
+       {},
+       {"W2KSetup.dat"},
+       nullptr,
+       "",
+       {kNothingStarted, "\"text\": \"Can not find the setup program for Windows 2000/XP.\"",
+        "\"caption\": \"Setup\""},
+       {}},
+      {"WebSetup=2 with DriverOnly=1 on XP still hands over with /DRIVER",
+       "winxp",
+       "new-layout",
+       Options("WebSetup=2\r\nDriverOnly=1\r\n"),
+       {},
+       {},
+       nullptr,
+       "",
+       {Started("D:\\W2KSetup.dat /DRIVER")},
+       {}},
+      {"a driver request on NT 4.0 ends at once, after the housekeeping",
+       "nt4",
+       "new-layout",
+       Options("DriverOnly=0\r\n[Default]\r\nUsingCDDA=5\r\n"),
+       {},
+       {},
+       nullptr,
+       "/DRIVER",
+       {kNothingStarted, kNoMessage, kNoRestart, kRunValueDeleted},
+       {},
+       {"C/WINNT/KXCDPLAY.INI", "UsingCDDA=1"}},
+      {"a flat package on NT 4.0 ends at once",
+       "nt4",
+       "new-layout",
+       Options("WebSetup=2\r\n"),
+       {},
+       {},
+       nullptr,
+       "/AP",
+       {kNothingStarted, kNoMessage, kNoRestart, kRunValueDeleted},
+       {},
+       {"C/WINNT/KXCDPLAY.INI", "UsingCDDA=0"}},
+      {"WebSetup=7 installs the flat package, whatever the switch",
+       "win98se",
+       "web-flat",
+       Options("WebSetup=7\r\nInstallWDMDriver=1\r\n"),
+       {},
+       {},
+       nullptr,
+       "/AP",
+       {kRestart, "C:\\\\Program Files\\\\Kestrix\\\\WIN_ME"},
+       {"app\\\\Setup"}},
+      {"a program in a subfolder of the media has its media there",
+       "winxp",
+       "new-layout",
+       "",
+       {{"CD/DISK1/setup.ini", Options("")}, {"CD/DISK1/W2KSetup.dat", "MZ"}},
+       {},
+       "D:\\CD\\DISK1\\SETUP.EXE",
+       "",
+       {Started("D:\\CD\\DISK1\\W2KSetup.dat")},
+       {}},
+      {"a relative program path gives a drive-relative media folder",
+       "winxp",
+       "new-layout",
+       "",
+       {{"CD/DISK1/W2KSetup.dat", "MZ"}},
+       {},
+       "CD\\DISK1\\SETUP.EXE",
+       "",
+       {Started("D:CD\\DISK1\\W2KSetup.dat")},
+       {}},
+  };
+  const fs::path out = kxsetup_.dir() / "after";
+  for (const DispatchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string report;
+    const KxsetupResult r = RunCase(c, &report, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& text : c.inReport) {
+      EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
+    }
+    for (const std::string& text : c.notInReport) {
+      EXPECT_EQ(report.find(text), std::string::npos) << text << "\n" << report;
+    }
+    if (c.afterwards.first != nullptr) {
+      EXPECT_NE(ReadHostFile(out / c.afterwards.first).find(c.afterwards.second), std::string::npos)
+          << c.afterwards.first;
+    }
+  }
+}
+
+// What is no switch, or a switch the media's options override, leads to one
+// of the dialogs. A dialog that is not built yet ends the run with kxsetup's
+// status 4 naming it; one that is built shows itself in the transcript.
+TEST_F(KxsetupDispatch, NoSwitchOpensADialog) {
+  struct DialogCase {
+    const char* machine;
+    std::string setupIni;
+    const char* arguments;
+    const char* dialog;  // as the not-available message names it
+  };
+  const DialogCase cases[] = {
+      {"winme", "", "/AP /DRIVER", "the main setup dialog"},
+      {"win98", "", "/AP ", "the main setup dialog"},
+      {"nt4", "", "", "the main setup dialog"},
+      {"nt4", Options("WebSetup=1\r\n"), "/AP", "the driver options dialog"},
+      {"win95", Options("WebSetup=1\r\nInstallWDMDriver=1\r\n"), "/DRIVER",
+       "the driver options dialog"},
+  };
+  const fs::path out = kxsetup_.dir() / "after";
+  for (const DialogCase& c : cases) {
+    SCOPED_TRACE(std::string(c.machine) + " " + c.arguments);
+    DispatchCase run{"", c.machine, "new-layout", c.setupIni, {}, {}, nullptr, c.arguments, {}, {}};
+    std::string report;
+    const KxsetupResult r = RunCase(run, &report, out);
+    if (r.status == 4) {
+      EXPECT_NE(r.err.find(c.dialog), std::string::npos) << r.err;
+      EXPECT_NE(report.find(kNothingStarted), std::string::npos) << report;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_NE(report.find("ialog"), std::string::npos) << report;
+    }
+  }
+}
+
+}  // namespace
