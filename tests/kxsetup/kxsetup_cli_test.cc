@@ -178,7 +178,8 @@ TEST_F(KxsetupCli, RealTimeLetsEveryPauseTakeItsTime) {
 // transcript names each step with its simulated time, and the summary lists
 // what the run left behind.
 TEST_F(KxsetupCli, DriverRunOnMeShowsItsStepsAndEffects) {
-  const KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/winme"), "--", "/DRIVER"});
+  const KxsetupResult r =
+      Run({"--machine", kx::test::ExamplePath("machines/winme"), "--", "/DRIVER"});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   std::size_t at = 0;
   for (const char* line :
@@ -196,6 +197,25 @@ TEST_F(KxsetupCli, DriverRunOnMeShowsItsStepsAndEffects) {
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << r.out;
     at = found;
   }
+}
+
+// The flat package on the bundled machine with a pending DirectX setup: the
+// WDM driver is installed, then the DirectX setup takes over and Windows is
+// not restarted; the flat package on ME restarts as usual.
+TEST_F(KxsetupCli, FlatPackageHandsOverToAPendingDirectXSetup) {
+  const std::string media = kx::test::ExamplePath("media/web-flat");
+  KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/win98se-directx"), "--media",
+                         media, "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  for (const char* line : {"  Restart requested: no", "    WinExec \"D:\\DirectX\\DXSETUP.EXE\"",
+                           "    file added C:\\Program Files\\Kestrix\\WIN_ME\\kxwdm.sys",
+                           "    file changed C:\\WINDOWS\\KXISETUP.INI"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+  r = Run({"--machine", kx::test::ExamplePath("machines/winme"), "--media", media, "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_NE(r.out.find("  Restart requested: yes"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("DXSETUP"), std::string::npos) << r.out;
 }
 
 // An installer window that never goes away would keep Setup waiting forever:
