@@ -300,6 +300,40 @@ SCENARIOS = [
                         WIN + "\\WININIT.INI", WIN + "\\win.ini"]),
         timeout_s=100,
     ),
+    # Windows 95 takes the VxD driver from the media's "95" folder; on ME
+    # DriverOnly=1 is a driver request without any switch.
+    Scenario(
+        name="driver_unattended_95",
+        release="win95",
+        args="DRIVER",
+        media_from="new-layout",
+        registry=RUN_KEY_REGISTRY,
+        files={SYSTRAY: STANDIN},
+        answers=DRIVER_ANSWERS,
+        expect=Expect(
+            starts=[("SysTray.exe", "D:\\")],
+            messages=DRIVER_MESSAGES,
+            restart=True,
+            registry=MIXER_RUN_VALUE,
+            files={STAGING + "WIN_9x\\kxvxd.vxd": new_layout("W95-98\\drv\\95\\kxvxd.vxd"),
+                   WIN + "\\NewMixer.exe": new_layout("W95-98\\drv\\95\\Mixer.dat")}),
+        timeout_s=100,
+    ),
+    Scenario(
+        name="driver_only_option_me",
+        release="winme",
+        setup_ini="[InstallOption]\r\nDriverOnly=1\r\n",
+        media_from="new-layout",
+        registry=RUN_KEY_REGISTRY,
+        files={SYSTRAY: STANDIN},
+        answers=DRIVER_ANSWERS,
+        expect=Expect(
+            starts=[("SysTray.exe", "D:\\")],
+            messages=DRIVER_MESSAGES,
+            restart=True,
+            files={STAGING + "WIN_ME\\kxwdm.sys": new_layout("W2K-ME\\drv\\kxwdm.sys")}),
+        timeout_s=100,
+    ),
     # The flat package (WebSetup neither 0 nor 1): the driver files lie in
     # the media's root. With a pending DirectX installation in the
     # continuation file it hands over to the DirectX setup instead of
