@@ -199,7 +199,9 @@ void ReadMachine(const IniSection& s, Machine* m, bool* foldersGiven) {
     m->windowsFolder = WindowsPath(*e);
     *foldersGiven = true;
     if (keys.Find("system_folder") == nullptr) {
-      m->systemFolder = m->windowsFolder + (release.IsNt() ? "\\system32" : "\\SYSTEM");
+      // A Windows folder at a drive's root keeps its backslash: D:\ gives D:\SYSTEM.
+      m->systemFolder =
+          WithTrailingBackslash(m->windowsFolder) + (release.IsNt() ? "system32" : "SYSTEM");
     }
   }
   if (const IniEntry* e = keys.Find("system_folder")) m->systemFolder = WindowsPath(*e);

@@ -122,6 +122,7 @@ TEST(MachineIni, ReleasesGiveTheirFoldersAndRawNumbersWork) {
       {"release = NT4", "C:\\WINNT", "C:\\WINNT\\system32", "NT4"},
       {"release = xp", "C:\\WINDOWS", "C:\\WINDOWS\\system32", "XP"},
       {"release = ME\r\nwindows_folder = D:\\WIN", "D:\\WIN", "D:\\WIN\\SYSTEM", "ME"},
+      {"release = NT4\r\nwindows_folder = D:\\", "D:\\", "D:\\system32", "NT4"},
       {"platform_id = 1\r\nversion = 4.10\r\nbuild = 0x040A0801", "C:\\WINDOWS",
        "C:\\WINDOWS\\SYSTEM", ""},
       {"release = 98\r\nbuild = 0x040A08AE", "C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM", ""},
