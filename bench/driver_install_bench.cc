@@ -146,6 +146,8 @@ void StagingCopy(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * scene.driverBytes));
+  state.counters["driver_files"] = CountFiles(scene.driverFolder);
+  state.counters["driver_MB"] = static_cast<double>(scene.driverBytes) / (1 << 20);
 }
 BENCHMARK(StagingCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
