@@ -189,6 +189,9 @@ TEST(MachineIni, RefusesMalformedLinesNamingThem) {
       {"[machine]\r\nrelease = ME\r\nno equals sign\r\n", "m.ini:3:"},
       {"[machine]\r\nrelease = ME\r\nstart_folder = C:\\" + std::string(300, 'x') + "\r\n",
        "m.ini:3:"},
+      // A Windows folder that fits, but its system folder would not.
+      {"[machine]\r\nrelease = NT4\r\nwindows_folder = C:\\" + std::string(250, 'w') + "\r\n",
+       "m.ini:3:"},
       {std::string("\x7f\x45\x4c\x46\x01\x00\x00\x00garbage", 15), "m.ini:1:"},
   };
   for (const Case& c : cases) {
