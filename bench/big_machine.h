@@ -57,7 +57,7 @@ inline std::string InfText(int n, bool oldDriver) {
 
 struct InfFolderCounts {
   int files = 0;      // files made in the INF folder and its OTHER folder
-  int oldDriver = 0;  // old driver INFs among them (each with its PNF twin)
+  int oldDriver = 0;  // old driver INFs among them (in the INF folder with a PNF twin)
 };
 
 // Fills the INF folder to `files` files: OEMn.INF, KXn.INF and vendor INFs,
