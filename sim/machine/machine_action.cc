@@ -291,7 +291,9 @@ bool ParseMachineAction(std::string_view line, MachineAction* out, std::string* 
     if (action.hardwareIds.empty()) return Fail(error, "the device has no hardware id");
   } else if (IsWord(verb, "remove") && IsWord(noun, "device")) {
     action.kind = ActionKind::kRemoveDevice;
-    action.instanceId = RestAsPath(rest);
+    // One quoted text is read as add device reads it ("" for a quote), the
+    // way FormatMachineAction writes it; anything else is the id as it stands.
+    action.instanceId = tokens.size() == 3 && tokens[2].quoted ? tokens[2].text : RestAsPath(rest);
     if (action.instanceId.empty()) return Fail(error, "the device's instance id is missing");
   } else if (IsWord(verb, "write") && IsWord(noun, "file")) {
     action.kind = ActionKind::kWriteFile;
