@@ -95,11 +95,13 @@ std::string_view AfterWords(std::string_view line, int words) {
   return Trim(line.substr(i));
 }
 
-// A KEY or PATH that runs to the end of the line, optionally quoted.
+// A KEY or PATH that runs to the end of the line, optionally quoted. Blanks
+// at its ends go, inside the quotes too: a line cannot keep them once written
+// out, and Windows drops them from file names anyway.
 std::string RestAsPath(std::string_view rest) {
   rest = Trim(rest);
   if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
-    rest = rest.substr(1, rest.size() - 2);
+    rest = Trim(rest.substr(1, rest.size() - 2));
   }
   return std::string(rest);
 }

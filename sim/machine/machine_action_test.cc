@@ -60,6 +60,8 @@ TEST(MachineAction, ReadsEachFormAndWritesItBack) {
       "remove device \"PCI\\VEN_1A9C&DEV_0111\\1\"",
       "remove device odd \"quoted\" id",
       "remove device \"say \"\"hi\"\"\"",
+      "delete key \"HKLM\\Software\\Blank at the end \"",
+      "delete file \" C:\\Program Files\\Orvanta\\TuneStack.exe \"",
       "write file C:\\Program Files\\x.txt \"say \"\"hi\"\"\"",
       "delete file C:\\Program Files\\Orvanta\\TuneStack.exe",
   };
