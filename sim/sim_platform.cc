@@ -191,6 +191,8 @@ void SimPlatform::EndWaitCursor() {
   if (--waitCursorDepth_ == 0) Note("wait cursor off");
 }
 
+void SimPlatform::BeginStep(const char* name) { Note(std::string("[step] ") + (name ? name : "")); }
+
 // ---- The user. ----
 
 int SimPlatform::MessageBoxA(HWnd owner, const char* text, const char* caption, UINT type) {

@@ -193,6 +193,7 @@ class SimPlatform : public Platform {
   DWORD SleepEx(DWORD milliseconds, BOOL alertable) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
+  void BeginStep(const char* name) override;
 
   // ---- Device installation. ----
   BOOL SetupCopyOEMInfA(const char* sourceInf, const char* mediaLocation, DWORD mediaType,

@@ -18,6 +18,7 @@ bool AppsOnlyUseVxd(const WindowsVersionFlags& os, const SetupOptions& options) 
 
 void RunApplicationsOnly(Platform& platform, const WindowsVersionFlags& os,
                          const std::string& sourceDir, const SetupOptions& options) {
+  platform.BeginStep("RunApplicationsOnly");
   ClosePlayerWindows(platform);
   UninstallPreviousApps(platform);
   const std::string path =

@@ -52,6 +52,7 @@ std::optional<std::string> EnterShortWdmStagingFolder(Platform& platform) {
 }  // namespace
 
 void WriteContinuationFile(Platform& platform, bool deferDriver, bool isWin98SE) {
+  platform.BeginStep("WriteContinuationFile");
   const std::optional<std::string> file = ContinuationFilePath(platform);
   if (!file) return;
   const char* path = file->c_str();
@@ -76,6 +77,7 @@ void WriteContinuationFile(Platform& platform, bool deferDriver, bool isWin98SE)
 }
 
 bool RunDirectXHandOff(Platform& platform) {
+  platform.BeginStep("RunDirectXHandOff");
   const std::optional<std::string> file = ContinuationFilePath(platform);
   if (!file) return false;
   if (ReadValue(platform, kDirectXSection, kInstallKey, *file) != kYes) return false;

@@ -41,6 +41,7 @@ void RunUnattendedDeployment(CSetupApp& app, DeploymentContext& context) {
 }  // namespace
 
 void UnattendedDriver(CSetupApp& app, const std::string& sourceDir, const SetupOptions& options) {
+  app.platform().BeginStep("UnattendedDriver");
   DeploymentContext context =
       UnattendedContext(app, CallerVariant::UnattendedDriver, sourceDir, options);
   RunUnattendedDeployment(app, context);
@@ -48,6 +49,7 @@ void UnattendedDriver(CSetupApp& app, const std::string& sourceDir, const SetupO
 }
 
 void WebPackageInstall(CSetupApp& app, const std::string& sourceDir, const SetupOptions& options) {
+  app.platform().BeginStep("WebPackageInstall");
   DeploymentContext context =
       UnattendedContext(app, CallerVariant::WebPackageInstall, sourceDir, options);
   RunUnattendedDeployment(app, context);

@@ -22,6 +22,7 @@ const char* AppsSetupFor(const media::LayoutPaths& layout, const WindowsVersionF
 
 std::string SelectAppsSetupPath(Platform& platform, const std::string& sourceDir,
                                 const WindowsVersionFlags& os, int useVxd) {
+  platform.BeginStep("SelectAppsSetupPath");
   const bool newLayout = FolderExists(platform, sourceDir + media::kNewLayoutMarker);
   const media::LayoutPaths& layout = newLayout ? media::kNewLayout : media::kOldLayout;
 
@@ -33,6 +34,7 @@ std::string SelectAppsSetupPath(Platform& platform, const std::string& sourceDir
 }
 
 void LaunchAppsSetup(Platform& platform, const std::string& path) {
+  platform.BeginStep("LaunchAppsSetup");
   const StartupInfo startup = ShownStartupRecord();
   std::string commandLine = path;  // CreateProcessA may write to it
   ProcessInformation process;

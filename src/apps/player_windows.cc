@@ -18,6 +18,7 @@ bool CloseWindowTitled(Platform& platform, const char* title) {
 }  // namespace
 
 void ClosePlayerWindows(Platform& platform, PlayerClosePause pause) {
+  platform.BeginStep("ClosePlayerWindows");
   if (CloseWindowTitled(platform, kRackPlayerTitle)) {
     platform.Sleep(kClosePauseMs);
   } else {

@@ -61,6 +61,7 @@ void RunAndWait(Platform& platform, std::string command) {
 }  // namespace
 
 void UninstallPreviousApps(Platform& platform) {
+  platform.BeginStep("UninstallPreviousApps");
   HKey key = OpenUninstallKey(platform);
   if (key == nullptr) return;
 

@@ -260,6 +260,7 @@ void DeleteMediaResourceEntries(Platform& platform, const char* typeKeyPath,
 }
 
 int PurgeLegacyDeviceKeys(Platform& platform) {
+  platform.BeginStep("PurgeLegacyDeviceKeys");
   PurgeMediaInstances(platform);
 
   bool found = false;

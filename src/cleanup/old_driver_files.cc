@@ -173,6 +173,7 @@ void BlankWinIniRunLine(Platform& platform) {
 }  // namespace
 
 void RetireOldDriverFiles(Platform& platform, int scheduleRenames) {
+  platform.BeginStep(scheduleRenames ? "RetireOldDriverFiles(1)" : "RetireOldDriverFiles(0)");
   std::string windowsFolder;
   if (!GetWindowsFolder(platform, &windowsFolder)) return;
   for (const InfScan& scan : kInfScans) RetireOldInfs(platform, windowsFolder, scan);

@@ -54,6 +54,7 @@ bool HandleFirstMatchingDevice(Platform& platform, HDevInfo devices, char* hardw
 }  // namespace
 
 int RemovePresentAudioDevices(Platform& platform, char* hardwareId, int* removeDevice) {
+  platform.BeginStep("RemovePresentAudioDevices");
   if (hardwareId == nullptr || removeDevice == nullptr) return 0;
   HDevInfo devices =
       platform.SetupDiGetClassDevsA(nullptr, nullptr, nullptr, kDigcfPresent | kDigcfAllClasses);

@@ -18,6 +18,10 @@ std::optional<std::string> InWindowsFolder(Platform& platform, std::string_view 
   return JoinPath(windows, name);
 }
 
+bool IsInfFileName(std::string_view name) {
+  return name.find(".inf") != std::string_view::npos || name.find(".INF") != std::string_view::npos;
+}
+
 BOOL CopyOver(Platform& platform, const std::string& source, const std::string& target) {
   platform.SetFileAttributesA(target.c_str(), kFileAttributeNormal);
   return platform.CopyFileA(source.c_str(), target.c_str(), kFalse);

@@ -18,6 +18,11 @@ std::optional<std::string> JoinPath(std::string_view folder, std::string_view na
 // Windows folder cannot be obtained or the path does not fit.
 std::optional<std::string> InWindowsFolder(Platform& platform, std::string_view name);
 
+// Whether a file of a driver folder is one of its INF files: the name holds
+// ".inf" or ".INF" (case-sensitive, anywhere in the name, as Setup has always
+// tested it; "Kxaudio.Inf" is not one).
+bool IsInfFileName(std::string_view name);
+
 // Copy-over: clears the target's attributes so that a read-only file left by
 // an earlier run can be replaced, then copies with overwriting.
 BOOL CopyOver(Platform& platform, const std::string& source, const std::string& target);

@@ -48,6 +48,7 @@ void WriteMixerRunEntry(Platform& platform, const DeploymentContext& context) {
 }  // namespace
 
 FinishOutcome FinishAndRestart(Platform& platform, const DeploymentContext& context) {
+  platform.BeginStep("FinishAndRestart");
   const FinishRow& row = RowFor(kFinishRows, context.variant);
   if (row.pausesBeforeRunEntry) platform.SleepEx(kFinalPause, kFalse);
   WriteMixerRunEntry(platform, context);

@@ -74,6 +74,7 @@ void PatchWdmInf(Platform& platform, const std::string& inf, const std::string& 
 }  // namespace
 
 void PatchInfSourceDisks(Platform& platform, DeploymentContext& context) {
+  platform.BeginStep("PatchInfSourceDisks");
   const PatchRow& row = RowFor(kPatchRows, context.variant);
   if (!context.infPatchList.empty()) {
     const std::optional<std::string> shortFolder = ShortFolder(

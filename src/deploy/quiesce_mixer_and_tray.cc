@@ -54,6 +54,7 @@ void ClearVolumeServiceBit(Platform& platform, HKey root, const char* subKey) {
 }  // namespace
 
 void QuiesceMixerAndTray(Platform& platform, const DeploymentContext& context) {
+  platform.BeginStep("QuiesceMixerAndTray");
   const QuiesceRow& row = RowFor(kQuiesceRows, context.variant);
   if (row.showsStartMessage) {
     platform.MessageBoxA(context.owner, text::kDriverWillBeInstalled, text::kCaptionSetup, kMbOk);

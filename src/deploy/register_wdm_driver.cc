@@ -47,13 +47,6 @@ constexpr int kTrayPasses = 30;
 constexpr DWORD kSubkeyNameSize = 20;
 constexpr DWORD kDriverDescSize = 255;
 
-void RemovePresentDevice(Platform& platform) {
-  char hardwareId[kHardwareIdBufferSize] = {};
-  std::strcpy(hardwareId, kCardHardwareId);
-  int removeDevice = 1;
-  RemovePresentAudioDevices(platform, hardwareId, &removeDevice);
-}
-
 // Windows rebuilds its driver index from the INF folder when the files are gone.
 void DeleteDriverIndex(Platform& platform) {
   const std::optional<std::string> inf = InWindowsFolder(platform, deploy::kInfFolder);
@@ -123,7 +116,7 @@ void WaitForTrayVolume(Platform& platform, bool mixerWaitPaused) {
     for (int pauses = 0; (services & deploy::kVolumeServiceBit) == 0 && pauses < kTrayPasses;
          ++pauses) {
       platform.SleepEx(kTrayPass, kFalse);
-      if (!ReadServices(platform, key, &services)) break;
+      ReadServices(platform, key, &services);  // a failed read keeps the last word
     }
   }
   platform.RegCloseKey(key);
@@ -163,7 +156,15 @@ bool IsCardAudioDevice(const std::string& desc) {
 
 }  // namespace
 
+void RemovePresentCardDevice(Platform& platform) {
+  char hardwareId[kHardwareIdBufferSize] = {};
+  std::strcpy(hardwareId, kCardHardwareId);
+  int removeDevice = 1;
+  RemovePresentAudioDevices(platform, hardwareId, &removeDevice);
+}
+
 void WaitForInstallerWindows(Platform& platform) {
+  platform.BeginStep("WaitForInstallerWindows");
   int misses = 0;
   bool found = false;
   do {
@@ -206,6 +207,7 @@ bool LegacyGamePortEnabled(Platform& platform) {
 }
 
 void WaitForGamePort(Platform& platform) {
+  platform.BeginStep("WaitForGamePort");
   for (int pass = 0; pass < kGamePortPasses; ++pass) {
     HKey classKey = nullptr;
     if (platform.RegOpenKeyExA(kHkeyLocalMachine, deploy::kMediaClassKey, 0, kKeyRead, &classKey) !=
@@ -224,8 +226,9 @@ void WaitForGamePort(Platform& platform) {
 }
 
 void RegisterWdmDriver(Platform& platform, const DeploymentContext& context) {
+  platform.BeginStep("RegisterWdmDriver");
   const RegisterRow& row = RowFor(kRegisterRows, context.variant);
-  if (row.removesPresentDevice) RemovePresentDevice(platform);
+  if (row.removesPresentDevice) RemovePresentCardDevice(platform);
 
   if (!context.useVxd) {
     DeleteDriverIndex(platform);

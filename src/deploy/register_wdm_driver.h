@@ -17,6 +17,10 @@ namespace kx {
 // the installer windows. No failure is reported or stops the step.
 void RegisterWdmDriver(Platform& platform, const DeploymentContext& context);
 
+// Removes the card's present device (hardware id "PCI\VEN_1A9C&DEV_0111" in
+// a zeroed 256-byte buffer, remove flag 1). The result is not looked at.
+void RemovePresentCardDevice(Platform& platform);
+
 // Returns after five consecutive one-second passes without an installer
 // window (class "KXDNINST", or the setup engine's disk prompt). There is no
 // upper bound while the windows keep coming back.

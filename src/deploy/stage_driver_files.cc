@@ -159,11 +159,6 @@ std::optional<std::string> PrepareArchitecture(Platform& platform, DeploymentCon
   return driverFolder;
 }
 
-bool IsInfName(const char* name) {
-  const std::string_view text(name);
-  return text.find(".inf") != std::string_view::npos || text.find(".INF") != std::string_view::npos;
-}
-
 // Copies an INF to the INF folder and to its OTHER folder and lists both copies
 // for the source-disk patch.
 void CopyInfToInfFolders(Platform& platform, DeploymentContext& context,
@@ -205,7 +200,7 @@ void StageDriverFile(Platform& platform, DeploymentContext& context, const Stage
     }
   }
 
-  if (!IsInfName(name)) return;
+  if (!IsInfFileName(name)) return;
   if (row.infFromStagedCopy) {
     if (!staged) return;
     if (context.patchStagedInf) context.patchStagedInf(platform, *staged);
@@ -239,6 +234,7 @@ void StageMixer(Platform& platform, DeploymentContext& context, const WindowsFol
 }  // namespace
 
 void StageDriverFiles(Platform& platform, DeploymentContext& context) {
+  platform.BeginStep("StageDriverFiles");
   const StageRow& row = RowFor(kStageRows, context.variant);
 
   context.infPatchList.clear();

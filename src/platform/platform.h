@@ -151,6 +151,12 @@ class Platform {
   // ---- Multimedia (WINMM). ----
   virtual UINT mixerGetNumDevs() = 0;
 
+  // ---- The record of a run. ----
+  // Marks the start of a named step of Setup ("StageDriverFiles"), so that a
+  // record of the run reads as the step list. Windows has no such call: the
+  // real backend records nothing, the simulated PC writes it to its transcript.
+  virtual void BeginStep(const char* /*name*/) {}
+
   // ---- Paths not built yet. ----
   // Ends the run at a dispatch path whose installation is not available in
   // this build. Setup.exe tells the user and exits with 0; the simulated PC

@@ -174,6 +174,45 @@ TEST_F(KxsetupCli, RealTimeLetsEveryPauseTakeItsTime) {
   }
 }
 
+// The unattended driver installation on the bundled Windows ME machine: the
+// transcript names each step with its simulated time, and the summary lists
+// what the run left behind.
+TEST_F(KxsetupCli, DriverRunOnMeShowsItsStepsAndEffects) {
+  const KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/winme"), "--", "/DRIVER"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  std::size_t at = 0;
+  for (const char* line :
+       {"    0.000  [step] UnattendedDriver", "    0.000  [step] QuiesceMixerAndTray",
+        "    1.500  [step] StageDriverFiles", "    1.500  [step] PatchInfSourceDisks",
+        "    1.500  [step] RegisterWdmDriver", "   19.500  [step] FinishAndRestart",
+        "   24.500  ExitWindowsEx: restart requested", "Summary", "  Restart requested: yes",
+        "    file added C:\\Program Files\\Kestrix\\WIN_ME\\kxwdm.sys",
+        "    file changed C:\\WINDOWS\\INF\\CATALOG\\kxaudio.CAT",
+        "    file deleted C:\\WINDOWS\\INF\\OEM3.INF", "    file added C:\\WINDOWS\\NewMixer.exe",
+        "    value added HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run "
+        "\"Kestrix Mixer\"",
+        "  WININIT.INI renames: 0"}) {
+    const std::size_t found = r.out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << r.out;
+    at = found;
+  }
+}
+
+// An installer window that never goes away would keep Setup waiting forever:
+// kxsetup stops the run as stuck instead of hanging.
+TEST_F(KxsetupCli, AnInstallerWindowThatNeverGoesIsStuck) {
+  const fs::path machine = CopyMachine("winme");
+  std::string ini = ReadHostFile(machine / "machine.ini");
+  const std::size_t at = ini.find("reenumerate + 9s = close window class KXDNINST");
+  ASSERT_NE(at, std::string::npos);
+  ini.erase(at, ini.find('\n', at) + 1 - at);
+  WriteHostFile(machine / "machine.ini", ini);
+  const KxsetupResult r = Run({"--machine", machine.string(), "--quiet", "--", "/DRIVER"});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("stuck"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("Run stopped as stuck"), std::string::npos) << r.out;
+}
+
 TEST_F(KxsetupCli, APathNotAvailableYetExitsWithFour) {
   // Without any dispatch switch on Windows ME, Setup opens its main dialog.
   const KxsetupResult r = Run({"--quiet"});

@@ -29,6 +29,25 @@ void MountMediaFolder(sim::Machine& machine, const std::string& hostFolder, char
   ASSERT_TRUE(machine.files.LoadDriveFromHost(letter, hostFolder, &error)) << error;
 }
 
+sim::Window OpenWindow(const std::string& title, const std::string& className) {
+  sim::Window window;
+  window.title = title;
+  window.className = className;
+  return window;
+}
+
+std::string FileText(const sim::Machine& machine, const std::string& path) {
+  std::string bytes;
+  return machine.files.ReadFile(path, &bytes) ? bytes : "(missing)";
+}
+
+std::string ReplacedOnce(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
 std::string ExamplePath(const std::string& relative) {
   return std::string(KX_EXAMPLES_DIR) + "/" + relative;
 }

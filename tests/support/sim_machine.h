@@ -40,6 +40,15 @@ void AddMedia(sim::Machine& machine, const std::vector<MediaFile>& files, char l
 // Fails the current test on an error.
 void MountMediaFolder(sim::Machine& machine, const std::string& hostFolder, char letter = 'D');
 
+// A window of another program, open from the start, that closes on WM_CLOSE.
+sim::Window OpenWindow(const std::string& title, const std::string& className);
+
+// The bytes of a file of the machine, or "(missing)".
+std::string FileText(const sim::Machine& machine, const std::string& path);
+
+// text with the first occurrence of from replaced by to (which must occur).
+std::string ReplacedOnce(std::string text, const std::string& from, const std::string& to);
+
 // Paths of the bundled examples: ExamplePath("media/new-layout").
 std::string ExamplePath(const std::string& relative);
 

@@ -3,9 +3,16 @@
 // scenario's rules. A run that does not end within the time-out is ended and
 // fails.
 //
-//   kxauto [--timeout SECONDS] [--cwd FOLDER] [--log FILE]
+//   kxauto [--timeout SECONDS] [--cwd FOLDER] [--log FILE] [--spawn COMMAND]...
 //          [--on TEXT [--check ID] [--uncheck ID] [--click ID]]...
-//          -- COMMAND LINE
+//          (-- COMMAND LINE | --command-file FILE)
+//
+// The command line after " -- " is taken as written; --command-file reads it
+// from a UTF-8 file instead, for command lines that quoting would change.
+// Each --spawn program is started first (in the same folder) and waited for
+// until it is ready for input, so that its windows exist when the program
+// under test starts; one still running when that program has ended is ended
+// then, so that only the program's own children are left to finish.
 //
 // A rule (--on TEXT and the actions after it) applies to a dialog whose
 // caption or any control text contains TEXT; the first rule that matches is
@@ -43,6 +50,7 @@ struct Options {
   std::string log;
   std::vector<Rule> rules;
   std::string commandLine;
+  std::vector<std::string> spawns;
 };
 
 FILE* out = stdout;
@@ -101,6 +109,19 @@ bool ParseOptions(Options& options) {
       options.cwd = *v;
     } else if (arg == "--log") {
       options.log = *v;
+    } else if (arg == "--spawn") {
+      options.spawns.push_back(*v);
+    } else if (arg == "--command-file") {
+      FILE* file = _wfopen(Wide(*v).c_str(), L"rb");
+      if (file == nullptr) return false;
+      char buffer[4096];
+      std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+      std::fclose(file);
+      options.commandLine.assign(buffer, got);
+      while (!options.commandLine.empty() &&
+             (options.commandLine.back() == '\n' || options.commandLine.back() == '\r')) {
+        options.commandLine.pop_back();
+      }
     } else if (arg == "--on") {
       options.rules.push_back({*v, {}});
     } else if (arg == "--click" || arg == "--check" || arg == "--uncheck") {
@@ -113,7 +134,7 @@ bool ParseOptions(Options& options) {
       return false;
     }
   }
-  return false;
+  return !options.commandLine.empty();
 }
 
 std::string WindowText(HWND window) {
@@ -292,7 +313,8 @@ int main() {
   if (!ParseOptions(options)) {
     std::fprintf(stderr,
                  "usage: kxauto [--timeout S] [--cwd DIR] [--log FILE] "
-                 "[--on TEXT [--check ID] [--uncheck ID] [--click ID]]... -- COMMAND\n");
+                 "[--spawn COMMAND]... [--on TEXT [--check ID] [--uncheck ID] [--click ID]]... "
+                 "(-- COMMAND | --command-file FILE)\n");
     return 4;
   }
   if (!options.log.empty()) {
@@ -303,11 +325,25 @@ int main() {
     }
   }
 
-  std::wstring command = Wide(options.commandLine);
   std::wstring cwd = Wide(options.cwd);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
+  std::vector<HANDLE> spawned;
+  for (const std::string& spawn : options.spawns) {
+    std::wstring spawnCommand = Wide(spawn);
+    if (!CreateProcessW(nullptr, spawnCommand.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        cwd.empty() ? nullptr : cwd.c_str(), &startup, &process)) {
+      std::fprintf(out, "spawn failed: %s: error %lu\n", Escaped(spawn).c_str(), GetLastError());
+      return 4;
+    }
+    WaitForInputIdle(process.hProcess, 5000);
+    CloseHandle(process.hThread);
+    spawned.push_back(process.hProcess);
+    std::fprintf(out, "spawn %s\n", Escaped(spawn).c_str());
+  }
+
+  std::wstring command = Wide(options.commandLine);
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       cwd.empty() ? nullptr : cwd.c_str(), &startup, &process)) {
     std::fprintf(out, "start failed: error %lu\n", GetLastError());
@@ -332,6 +368,12 @@ int main() {
   }
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
+  for (HANDLE spawnedProcess : spawned) {
+    if (WaitForSingleObject(spawnedProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(spawnedProcess, 0);
+    }
+    CloseHandle(spawnedProcess);
+  }
   for (const Rule& rule : options.rules) {
     if (!rule.used) {
       std::fprintf(out, "rule not used: no dialog showed \"%s\"\n", Escaped(rule.text).c_str());

@@ -1,0 +1,127 @@
+#include "deploy/finish_and_restart.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/sim_machine.h"
+
+namespace kx {
+namespace {
+
+constexpr char kRun[] = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char kMixerCommand[] = "C:\\WINDOWS\\NewMixer.exe /startup";
+constexpr char kPendingDirectX[] =
+    "[Need_To_InstallDriver]\r\nInstallDX=YES\r\nInstallDXCommand=D:\\DirectX\\DXSETUP.EXE\r\n"
+    "[Need_To_Install_DX]\r\nInstall=YES\r\n";
+
+// The transcript reduced to what this step orders.
+std::vector<std::string> Steps(const sim::SimPlatform& p) {
+  std::vector<std::string> steps;
+  for (const sim::TranscriptEntry& e : p.transcript().entries()) {
+    if (e.what.find("\"Kestrix Mixer\"") != std::string::npos) steps.push_back("run entry");
+    if (e.isPause) steps.push_back(e.what);
+    if (e.what.rfind("message box", 0) == 0) steps.push_back("message");
+    if (e.what.rfind("ExitWindowsEx", 0) == 0) steps.push_back("restart");
+    if (e.what.rfind("WinExec", 0) == 0) steps.push_back("directx");
+    if (e.what == "wait cursor off") steps.push_back("cursor off");
+    if (e.what.rfind("exit(", 0) == 0) steps.push_back(e.what);
+  }
+  return steps;
+}
+
+TEST(FinishAndRestartTest, EachCallerEndsInItsOrder) {
+  struct FinishCase {
+    const char* what;
+    CallerVariant variant;
+    bool mixerStaged;
+    bool directXPending;
+    std::vector<std::string> steps;
+  };
+  const FinishCase cases[] = {
+      {"media: the pause comes before the Run entry",
+       CallerVariant::UnattendedDriver,
+       true,
+       false,
+       {"SleepEx 5000 ms", "run entry", "message", "restart", "exit(0)"}},
+      {"flat package",
+       CallerVariant::WebPackageInstall,
+       true,
+       false,
+       {"run entry", "SleepEx 5000 ms", "message", "restart", "exit(0)"}},
+      {"flat package handing over to DirectX",
+       CallerVariant::WebPackageInstall,
+       true,
+       true,
+       {"run entry", "message", "directx"}},
+      {"main dialog: returns to close itself",
+       CallerVariant::MainDialogVxdInstall,
+       true,
+       false,
+       {"run entry", "SleepEx 5000 ms", "message", "restart", "cursor off"}},
+      {"WDM options: no mixer, no Run entry",
+       CallerVariant::InstallWdmDriver,
+       false,
+       false,
+       {"SleepEx 5000 ms", "message", "restart", "exit(0)"}},
+  };
+  for (const FinishCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Machine m = sim::MakeMachine("ME");
+    test::AddMedia(m, {{"DirectX\\DXSETUP.EXE", "MZ"}});
+    if (c.directXPending) m.files.WriteFile("C:\\WINDOWS\\KXISETUP.INI", kPendingDirectX);
+    sim::SimPlatform p(m);
+    DeploymentContext context;
+    context.variant = c.variant;
+    context.mixerStaged = c.mixerStaged;
+    if (c.mixerStaged) context.mixerStartupCommand = kMixerCommand;
+    p.BeginWaitCursor();
+    FinishOutcome outcome = FinishOutcome::ReturnToDialog;
+    const sim::CallOutcome end = p.Run([&] { outcome = FinishAndRestart(p, context); });
+
+    EXPECT_EQ(Steps(p), c.steps);
+    const bool restarts = !c.directXPending;
+    EXPECT_EQ(p.restartRequested(), restarts);
+    if (restarts) {
+      EXPECT_EQ(p.restartFlags(), kEwxReboot);
+    }
+    if (c.variant == CallerVariant::MainDialogVxdInstall) {
+      EXPECT_EQ(end.end, sim::CallEnd::kReturned);
+      EXPECT_EQ(outcome, FinishOutcome::ReturnToDialog);
+    } else if (c.directXPending) {
+      EXPECT_EQ(end.end, sim::CallEnd::kReturned);
+      EXPECT_EQ(outcome, FinishOutcome::DirectXSetupStarted);
+    } else {
+      EXPECT_EQ(end.end, sim::CallEnd::kExited);
+      EXPECT_EQ(end.exitCode, 0);
+    }
+    const std::optional<sim::RegistryValue> entry = m.registry.GetValue(kRun, "Kestrix Mixer");
+    EXPECT_EQ(entry.has_value(), c.mixerStaged);
+    if (entry) {
+      EXPECT_EQ(entry->type, kRegSz);
+      EXPECT_EQ(entry->data, sim::SzData(kMixerCommand));
+    }
+    if (restarts) {
+      ASSERT_FALSE(p.messageBoxes().empty());
+      EXPECT_EQ(p.messageBoxes().back().text, "Setup completed! The system will restart now!");
+      EXPECT_EQ(p.messageBoxes().back().caption, "Setup");
+    }
+  }
+}
+
+// An existing entry of the same name is replaced.
+TEST(FinishAndRestartTest, ReplacesAnEarlierMixerEntry) {
+  sim::Machine m = sim::MakeMachine("98");
+  m.registry.SetValue(kRun, "Kestrix Mixer", kRegSz, sim::SzData("C:\\OLD\\MIXER.EXE"));
+  sim::SimPlatform p(m);
+  DeploymentContext context;
+  context.variant = CallerVariant::UnattendedDriver;
+  context.mixerStaged = true;
+  context.mixerStartupCommand = kMixerCommand;
+  p.Run([&] { FinishAndRestart(p, context); });
+  EXPECT_EQ(m.registry.GetValue(kRun, "Kestrix Mixer")->data, sim::SzData(kMixerCommand));
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,176 @@
+#include "dialogs/vxd_driver_installer.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/existence.h"
+#include "app/media_index.h"
+#include "app/setup_context.h"
+#include "app/texts.h"
+#include "apps/player_windows.h"
+#include "cleanup/old_driver_removal.h"
+#include "deploy/deploy_names.h"
+#include "deploy/file_copy.h"
+#include "dialogs/vxd_inf_config_patch.h"
+#include "platform/text.h"
+
+namespace kx {
+namespace {
+
+// The installed wavetable bank files, saved into the staging folder unless
+// the package brings its own.
+constexpr const char* kWavetableBanks[] = {"BNKWAVE.DAT", "BNKTABLE.DAT"};
+
+// The card's mixer program, as the package carries it and as it is installed.
+constexpr char kMixerProgram[] = "Mixer.exe";
+// Where an installed mixer is registered, looked at in this order.
+constexpr const char* kMixerKeys[] = {"Software\\Orvanta Applications\\Mixer",
+                                      "Software\\Kestrix\\Mixer"};
+constexpr char kMixerPathValue[] = "Path";
+
+// [SourceDisksNames] "1" is read into and built in a buffer of this size.
+constexpr DWORD kEntryBufferSize = 1024;
+
+// The Windows INF folder, or its OTHER subfolder when that exists. Nothing
+// when the Windows folder cannot be had: no INF copy is made then.
+std::optional<std::string> FindInfFolder(Platform& platform) {
+  const std::optional<std::string> inf = InWindowsFolder(platform, deploy::kInfFolder);
+  if (!inf) return std::nullopt;
+  const std::optional<std::string> other = JoinPath(*inf, deploy::kOtherFolder);
+  if (other && FolderExists(platform, *other)) return other;
+  return inf;
+}
+
+void CreateStagingFolders(Platform& platform) {
+  for (const char* folder :
+       {deploy::kProgramFiles, deploy::kStagingRoot, deploy::kStagingVxd, deploy::kStagingVxd026}) {
+    platform.CreateDirectoryA(folder);
+  }
+}
+
+// Old driver files were only scheduled for renaming, so the installed banks
+// are still in the system folder.
+void SaveWavetableBanks(Platform& platform) {
+  char buffer[kMaxPath] = {};
+  const UINT length = platform.GetSystemDirectoryA(buffer, kMaxPath);
+  if (length == 0 || length >= kMaxPath) return;
+  const std::string system = WithTrailingBackslash(std::string_view(buffer, length));
+  for (const char* bank : kWavetableBanks) {
+    const std::optional<std::string> source = JoinPath(system, bank);
+    const std::optional<std::string> target = JoinPath(deploy::kStagingVxd, bank);
+    if (source && target) CopyOverAndNormalise(platform, *source, *target);
+  }
+}
+
+// Copies every file of the package into the staging folder, and each INF also
+// into the INF folder, where that copy (not the staged one) gets the options.
+// Returns the INF-folder copies in the order made; a copy whose edit could not
+// be made is listed too.
+std::vector<std::string> StagePackage(Platform& platform, const VxdInstallRequest& request,
+                                      const std::optional<std::string>& infFolder) {
+  std::vector<std::string> infCopies;
+  ForEachFileIn(platform, request.sourceDir, [&](const char* name) {
+    const std::optional<std::string> source = JoinPath(request.sourceDir, name);
+    if (!source) return;
+    const std::optional<std::string> staged = JoinPath(deploy::kStagingVxd, name);
+    if (staged) CopyOverAndNormalise(platform, *source, *staged);
+
+    if (!IsInfFileName(name) || !infFolder) return;
+    const std::optional<std::string> copy = JoinPath(*infFolder, name);
+    if (!copy) return;
+    CopyOverAndNormalise(platform, *source, *copy);
+    PatchVxdInfConfig(platform, *copy, request.options);
+    infCopies.push_back(*copy);
+  });
+  return infCopies;
+}
+
+void StagePackage026(Platform& platform, const VxdInstallRequest& request) {
+  const std::optional<std::string> package026 = JoinPath(request.sourceDir, media::kFolder026);
+  if (package026) CopyFolderFilesAndNormalise(platform, *package026, deploy::kStagingVxd026);
+}
+
+// Appends the staging folder, as its long path, to [SourceDisksNames] "1" of
+// each INF copy, even when the entry is missing or empty. An entry too long to
+// take the folder within its buffer is left as it is rather than cut.
+void PointInfsAtStaging(Platform& platform, const std::vector<std::string>& infCopies) {
+  for (const std::string& inf : infCopies) {
+    char buffer[kEntryBufferSize] = {};
+    platform.GetPrivateProfileStringA(deploy::kSourceDisksNames, deploy::kVxdDiskId, "", buffer,
+                                      kEntryBufferSize, inf.c_str());
+    const std::string entry =
+        std::string(buffer) + deploy::kVxdDiskSeparator + deploy::kStagingVxdFolder;
+    if (entry.size() >= kEntryBufferSize) continue;
+    platform.WritePrivateProfileStringA(deploy::kSourceDisksNames, deploy::kVxdDiskId,
+                                        entry.c_str(), inf.c_str());
+  }
+}
+
+// The installed mixer program registered under key: its folder's "Mixer.exe"
+// when the "Path" value names a folder that holds one.
+std::optional<std::string> RegisteredMixer(Platform& platform, const char* subKey) {
+  HKey key = nullptr;
+  if (platform.RegOpenKeyExA(kHkeyLocalMachine, subKey, 0, kKeyQueryValue, &key) != kErrorSuccess) {
+    return std::nullopt;
+  }
+  char folder[kMaxPath + 1] = {};  // one more than the read may fill: always terminated
+  DWORD type = kRegSz;
+  DWORD size = kMaxPath;
+  const bool read =
+      platform.RegQueryValueExA(key, kMixerPathValue, &type, reinterpret_cast<BYTE*>(folder),
+                                &size) == kErrorSuccess;
+  platform.RegCloseKey(key);
+  // An empty path names no folder.
+  if (!read || folder[0] == '\0') return std::nullopt;
+  const std::optional<std::string> mixer = JoinPath(WithTrailingBackslash(folder), kMixerProgram);
+  if (!mixer || !FileExists(platform, *mixer)) return std::nullopt;
+  return mixer;
+}
+
+// Replaces the installed mixer with the package's, and the Windows folder's
+// copy too when there is one; without a registered mixer nothing is touched.
+void RefreshInstalledMixer(Platform& platform) {
+  std::optional<std::string> installed;
+  for (const char* key : kMixerKeys) {
+    installed = RegisteredMixer(platform, key);
+    if (installed) break;
+  }
+  if (!installed) return;
+  const std::string staged = std::string(deploy::kStagingVxd) + kMixerProgram;
+  CopyOverAndNormalise(platform, staged, *installed);
+  const std::optional<std::string> windowsCopy = InWindowsFolder(platform, kMixerProgram);
+  if (windowsCopy && FileExists(platform, *windowsCopy)) {
+    CopyOverAndNormalise(platform, staged, *windowsCopy);
+  }
+}
+
+}  // namespace
+
+void InstallVxdDriver(Platform& platform, const VxdInstallRequest& request) {
+  platform.BeginWaitCursor();
+  ClosePlayerWindows(platform);
+
+  const WindowsVersionFlags os = ClassifyWindows(platform);
+  if (os.isWinNT4 || os.isWinNT5) {
+    platform.MessageBoxA(request.dialog, text::kVxdNotOnNt, text::kCaptionInformation, kMbOk);
+    platform.Exit(0);
+  }
+
+  PurgeLegacyDeviceKeys(platform);
+  RetireOldDriverFiles(platform, 1);
+
+  const std::optional<std::string> infFolder = FindInfFolder(platform);
+  CreateStagingFolders(platform);
+  if (request.fullPackage == 0) SaveWavetableBanks(platform);
+  const std::vector<std::string> infCopies = StagePackage(platform, request, infFolder);
+  StagePackage026(platform, request);
+  PointInfsAtStaging(platform, infCopies);
+  RefreshInstalledMixer(platform);
+
+  platform.MessageBoxA(request.dialog, text::kSetupCompletedRestart, text::kCaptionSetup, kMbOk);
+  platform.ExitWindowsEx(kEwxReboot, 0);
+  platform.Exit(0);
+}
+
+}  // namespace kx

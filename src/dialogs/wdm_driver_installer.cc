@@ -1,0 +1,75 @@
+#include "dialogs/wdm_driver_installer.h"
+
+#include "app/application_name.h"
+#include "app/media_index.h"
+#include "app/setup_context.h"
+#include "app/texts.h"
+#include "apps/player_windows.h"
+#include "cleanup/old_driver_removal.h"
+#include "deploy/deployment_context.h"
+#include "deploy/finish_and_restart.h"
+#include "deploy/patch_inf_source_disks.h"
+#include "deploy/quiesce_mixer_and_tray.h"
+#include "deploy/register_wdm_driver.h"
+#include "deploy/stage_driver_files.h"
+#include "dialogs/wdm_inf_settings_patch.h"
+
+namespace kx {
+namespace {
+
+// One pause for the players and the mixer to close.
+constexpr DWORD kCloseProgramsPause = 500;
+
+void CloseCardPrograms(Platform& platform) {
+  ClosePlayerWindows(platform, PlayerClosePause::kNoFinalPause);
+  HWnd mixer = platform.FindWindowExA(nullptr, nullptr, nullptr, media::kMixerWindowTitle);
+  if (mixer != nullptr) platform.SendMessageA(mixer, kWmClose, 0, 0);
+  platform.Sleep(kCloseProgramsPause);
+}
+
+DeploymentContext WdmDeploymentContext(const WdmInstallRequest& request) {
+  DeploymentContext context;
+  context.variant = CallerVariant::InstallWdmDriver;
+  context.useVxd = 0;
+  context.sourceDir = request.sourceDir;
+  context.owner = request.dialog;
+  const DriverOptionChoices options = request.options;
+  context.patchStagedInf = [options](Platform& platform, const std::string& stagedInf) {
+    PatchWdmInfSettings(platform, stagedInf, options);
+  };
+  return context;
+}
+
+}  // namespace
+
+void InstallWdmDriver(Platform& platform, const WdmInstallRequest& request) {
+  platform.BeginWaitCursor();
+  CloseCardPrograms(platform);
+  platform.MessageBoxA(nullptr, text::kDriverWillBeInstalled, text::kCaptionSetup, kMbOk);
+  platform.ShowWindow(request.dialog, kSwHide);
+
+  DeploymentContext context = WdmDeploymentContext(request);
+  QuiesceMixerAndTray(platform, context);
+  context.infPatchList.clear();
+
+  // The refusal comes only now, after the programs and the tray have been
+  // dealt with, but before anything is removed or copied.
+  context.os = ClassifyWindows(platform);
+  if (!context.os.isWin98SE && !context.os.isWinME) {
+    platform.MessageBoxA(request.dialog, text::kWdmOnlyOn98SeMe, ApplicationName(platform).c_str(),
+                         kMbOk);
+    platform.Exit(0);
+  }
+
+  RemovePresentCardDevice(platform);
+  PurgeLegacyDeviceKeys(platform);
+  RetireOldDriverFiles(platform, 0);
+
+  StageDriverFiles(platform, context);
+  PatchInfSourceDisks(platform, context);
+  RegisterWdmDriver(platform, context);
+  FinishAndRestart(platform, context);
+  platform.Exit(0);
+}
+
+}  // namespace kx
