@@ -23,5 +23,13 @@ inline constexpr DevInst kRootDevNode = 1;
 inline constexpr std::uintptr_t kProcessHandleBase = 0x20000;
 inline constexpr std::uintptr_t kThreadHandleBase = 0x30000;
 inline constexpr std::uintptr_t kWindowHandleBase = 0x10000;
+// Dialogs: the dialog's handle is kDialogHandleBase + n * kDialogHandleStride,
+// its controls' handles follow it (1 + index in the template), its system
+// menu's handle is the last of its block.
+inline constexpr std::uintptr_t kDialogHandleBase = 0x400000;
+inline constexpr std::uintptr_t kDialogHandleStride = 0x100;
+inline constexpr std::uintptr_t kIconHandleBase = 0x50000;
+inline constexpr DWORD kErrorResourceNameNotFound = 1814;
+inline constexpr DWORD kErrorControlIdNotFound = 1421;
 
 }  // namespace kx::sim

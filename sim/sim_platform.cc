@@ -47,7 +47,7 @@ SimPlatform::SimPlatform(Machine& machine, SimOptions options)
       options_(std::move(options)),
       transcript_(options_.transcript),
       world_(machine_, transcript_, options_.realTime),
-      user_(options_.answers, options_.ask) {
+      user_(options_.answers, options_.ask, options_.askDialog) {
   if (!machine_.startFolder.empty()) {
     machine_.files.SetCurrentDirectoryA(machine_.startFolder.c_str());
   }
@@ -267,9 +267,21 @@ HWnd SimPlatform::FindWindowExA(HWnd parent, HWnd childAfter, const char* classN
   return nullptr;
 }
 
-std::intptr_t SimPlatform::SendMessageA(HWnd window, UINT message, std::uintptr_t /*wParam*/,
-                                        std::intptr_t /*lParam*/) {
+std::intptr_t SimPlatform::SendMessageA(HWnd window, UINT message, std::uintptr_t wParam,
+                                        std::intptr_t lParam) {
   Call();
+  if (SimDialog* dialog = DialogFromHandle(window)) {
+    if (message == kWmClose) {
+      Note(DialogName(*dialog) + ": WM_CLOSE");
+      dialog->host->OnClose();
+    } else if (message == kWmSetIcon) {
+      HIcon& icon = wParam == kIconBig ? dialog->bigIcon : dialog->smallIcon;
+      const auto previous = reinterpret_cast<std::intptr_t>(icon);
+      icon = reinterpret_cast<HIcon>(lParam);
+      return previous;
+    }
+    return 0;
+  }
   const std::size_t index = WindowIndex(window);
   if (index == std::string::npos) {
     lastError_ = kErrorInvalidWindowHandle;
@@ -288,6 +300,21 @@ std::intptr_t SimPlatform::SendMessageA(HWnd window, UINT message, std::uintptr_
 
 BOOL SimPlatform::ShowWindow(HWnd window, int command) {
   Call();
+  DialogControl* control = nullptr;
+  if (SimDialog* dialog = DialogFromHandle(window)) {
+    const bool wasVisible = dialog->state.visible;
+    dialog->state.visible = command != kSwHide;
+    if (wasVisible != dialog->state.visible) {
+      Note(DialogName(*dialog) + (wasVisible ? " hidden" : " shown again"));
+    }
+    return wasVisible ? kTrue : kFalse;
+  }
+  if (SimDialog* dialog = ControlFromHandle(window, &control)) {
+    const bool wasVisible = control->visible;
+    control->visible = command != kSwHide;
+    (void)dialog;
+    return wasVisible ? kTrue : kFalse;
+  }
   const std::size_t index = WindowIndex(window);
   if (index == std::string::npos) {
     lastError_ = kErrorInvalidWindowHandle;
@@ -297,8 +324,14 @@ BOOL SimPlatform::ShowWindow(HWnd window, int command) {
   return kTrue;
 }
 
-BOOL SimPlatform::EnableWindow(HWnd window, BOOL /*enable*/) {
+BOOL SimPlatform::EnableWindow(HWnd window, BOOL enable) {
   Call();
+  DialogControl* control = nullptr;
+  if (ControlFromHandle(window, &control) != nullptr) {
+    const bool wasDisabled = !control->enabled;
+    control->enabled = enable != kFalse;
+    return wasDisabled ? kTrue : kFalse;
+  }
   if (WindowIndex(window) == std::string::npos) {
     lastError_ = kErrorInvalidWindowHandle;
     return kFalse;
@@ -308,6 +341,14 @@ BOOL SimPlatform::EnableWindow(HWnd window, BOOL /*enable*/) {
 
 BOOL SimPlatform::RedrawWindow(HWnd window, UINT /*flags*/) {
   Call();
+  DialogControl* control = nullptr;
+  if (SimDialog* dialog = ControlFromHandle(window, &control)) {
+    if (control->visible && dialog->state.visible) {
+      Note(DialogName(*dialog) + " draws " + ControlText(*control));
+    }
+    return kTrue;
+  }
+  if (DialogFromHandle(window) != nullptr) return kTrue;
   if (window != nullptr && WindowIndex(window) == std::string::npos) {
     lastError_ = kErrorInvalidWindowHandle;
     return kFalse;

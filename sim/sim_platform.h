@@ -30,8 +30,9 @@ struct SimOptions {
   std::string commandLine = "D:\\SETUP.EXE";
   std::string modulePath = "D:\\SETUP.EXE";
   Answers answers;
-  User::Ask ask;          // the terminal; without one unanswered questions take the default button
-  bool realTime = false;  // pauses also take real time
+  User::Ask ask;  // the terminal; without one unanswered questions take the default button
+  User::AskDialog askDialog;  // the terminal for dialogs; without one a dialog takes OK
+  bool realTime = false;      // pauses also take real time
   Transcript::Sink transcript;
 };
 
@@ -56,6 +57,15 @@ struct MessageBoxRecord {
   int answer = 0;
   std::string answerName;
   std::string answeredBy;
+};
+
+struct DialogRecord {
+  SimTime at = 0;
+  int templateId = 0;
+  std::string caption;
+  bool shown = false;                // it reached the person (it did not end while initialising)
+  std::vector<std::string> actions;  // what the person did, in order
+  INT_PTR result = 0;
 };
 
 struct ConfigManagerCall {
@@ -105,6 +115,9 @@ class SimPlatform : public Platform {
   const Transcript& transcript() const { return transcript_; }
   const std::vector<StartedProgram>& started() const { return started_; }
   const std::vector<MessageBoxRecord>& messageBoxes() const { return messageBoxes_; }
+  const std::vector<DialogRecord>& dialogs() const { return dialogRecords_; }
+  // The state of an open dialog's controls, for tests; null when it is not open.
+  const DialogState* OpenDialog(HWnd dialog) const;
   bool restartRequested() const { return restartRequested_; }
   UINT restartFlags() const { return restartFlags_; }
   int waitCursorDepth() const { return waitCursorDepth_; }
@@ -180,6 +193,18 @@ class SimPlatform : public Platform {
   BOOL RedrawWindow(HWnd window, UINT flags) override;
   BOOL ExitWindowsEx(UINT flags, DWORD reason) override;
 
+  // ---- Modal dialogs. ----
+  INT_PTR DialogBoxParamA(int templateId, HWnd parent, DialogHost* host) override;
+  BOOL EndDialog(HWnd dialog, INT_PTR result) override;
+  HWnd GetDlgItem(HWnd dialog, int controlId) override;
+  UINT IsDlgButtonChecked(HWnd dialog, int controlId) override;
+  BOOL CheckDlgButton(HWnd dialog, int controlId, UINT check) override;
+  BOOL SetDlgItemTextA(HWnd dialog, int controlId, const char* text) override;
+  HMenu GetSystemMenu(HWnd window, BOOL revert) override;
+  BOOL AppendMenuA(HMenu menu, UINT flags, std::uintptr_t id, const char* text) override;
+  int LoadStringA(UINT id, char* buffer, int size) override;
+  HIcon LoadIconA(int resourceId) override;
+
   // ---- Processes. ----
   UINT WinExec(const char* commandLine, UINT show) override;
   BOOL CreateProcessA(const char* applicationName, char* commandLine, BOOL inheritHandles,
@@ -231,6 +256,27 @@ class SimPlatform : public Platform {
     std::vector<const char*> pointers;
   };
 
+  // A modal dialog while DialogBoxParamA runs it.
+  struct SimDialog {
+    DialogState state;
+    DialogHost* host = nullptr;
+    std::size_t record = 0;  // index in dialogRecords_
+    bool ended = false;
+    INT_PTR result = 0;
+    HIcon bigIcon = nullptr;
+    HIcon smallIcon = nullptr;
+  };
+  // The dialog a dialog handle names, or the dialog and control a control
+  // handle names; null for other handles.
+  SimDialog* DialogFromHandle(HWnd window);
+  SimDialog* ControlFromHandle(HWnd window, DialogControl** control);
+  HWnd ControlHandle(HWnd dialog, const SimDialog& open, const DialogControl& control) const;
+  // Carries out one action of the person; false when the dialog has no such
+  // control or menu entry.
+  bool Act(HWnd handle, SimDialog& dialog, const DialogAction& action, const std::string& by);
+  void Click(HWnd handle, SimDialog& dialog, DialogControl& control);
+  std::string DialogName(const SimDialog& dialog) const;
+
   // Every call counts; a run that calls Windows this often without time
   // passing is spinning and is stopped.
   void Call();
@@ -257,6 +303,9 @@ class SimPlatform : public Platform {
 
   std::vector<StartedProgram> started_;
   std::vector<MessageBoxRecord> messageBoxes_;
+  std::vector<DialogRecord> dialogRecords_;
+  std::map<std::uintptr_t, SimDialog*> dialogs_;  // open dialogs by handle
+  std::uintptr_t nextDialog_ = 0;
   bool restartRequested_ = false;
   UINT restartFlags_ = 0;
   int waitCursorDepth_ = 0;

@@ -89,6 +89,17 @@ class Win32Platform : public Platform {
   BOOL RedrawWindow(HWnd window, UINT flags) override;
   BOOL ExitWindowsEx(UINT flags, DWORD reason) override;
 
+  INT_PTR DialogBoxParamA(int templateId, HWnd parent, DialogHost* host) override;
+  BOOL EndDialog(HWnd dialog, INT_PTR result) override;
+  HWnd GetDlgItem(HWnd dialog, int controlId) override;
+  UINT IsDlgButtonChecked(HWnd dialog, int controlId) override;
+  BOOL CheckDlgButton(HWnd dialog, int controlId, UINT check) override;
+  BOOL SetDlgItemTextA(HWnd dialog, int controlId, const char* text) override;
+  HMenu GetSystemMenu(HWnd window, BOOL revert) override;
+  BOOL AppendMenuA(HMenu menu, UINT flags, std::uintptr_t id, const char* text) override;
+  int LoadStringA(UINT id, char* buffer, int size) override;
+  HIcon LoadIconA(int resourceId) override;
+
   UINT WinExec(const char* commandLine, UINT show) override;
   BOOL CreateProcessA(const char* applicationName, char* commandLine, BOOL inheritHandles,
                       DWORD creationFlags, const char* currentDirectory, const StartupInfo* startup,

@@ -152,6 +152,9 @@ int RunKxsetup(const std::vector<std::string>& args, const KxsetupEnvironment& e
     std::istream* in = env.terminal;
     std::ostream* prompts = env.prompts != nullptr ? env.prompts : &err;
     run.ask = [in, prompts](const Question& q) { return AskAtTerminal(q, *in, *prompts); };
+    run.askDialog = [in, prompts](const DialogState& d) {
+      return AskDialogAtTerminal(d, *in, *prompts);
+    };
   }
   if (!options.quiet) {
     out << "kxsetup: " << ReleaseText(machine) << " from " << machineDir;

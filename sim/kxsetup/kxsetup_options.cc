@@ -106,7 +106,7 @@ Options:
   --media DIR      the installation media, mounted read-only as the machine's
                    CD drive (default: examples/media/new-layout)
   --program PATH   the program Setup runs as (default: D:\SETUP.EXE)
-  --answers FILE   answers to Setup's questions (see examples/machines/README.md)
+  --answers FILE   answers to Setup's questions (see README.md)
   --out DIR        write the machine as it stands after the run to DIR
   --report FILE    write a JSON report of the run to FILE
   --real-time      let pauses take real time as well

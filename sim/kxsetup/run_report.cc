@@ -60,6 +60,18 @@ std::string FormatRunSummary(const RunResult& r) {
     out += "    \"" + m.caption + "\": \"" + Shown(m.text) + "\" -> " + m.answerName + "\n";
   }
 
+  out += "  Dialogs: " + std::to_string(r.dialogs.size()) + "\n";
+  for (const DialogRecord& d : r.dialogs) {
+    std::string actions;
+    for (const std::string& a : d.actions) actions += (actions.empty() ? "" : ", ") + a;
+    out += "    " + std::to_string(d.templateId) + " \"" + d.caption +
+           "\": " + (d.shown ? actions : std::string("closed before it was shown")) + " -> " +
+           (d.result == kIdOk       ? "IDOK"
+            : d.result == kIdCancel ? "IDCANCEL"
+                                    : std::to_string(d.result)) +
+           "\n";
+  }
+
   int added = 0, changed = 0, deleted = 0;
   for (const FileChange& c : r.fileChanges) {
     using K = FileChange::Kind;
@@ -88,7 +100,7 @@ std::string FormatRunSummary(const RunResult& r) {
 }
 
 std::string FormatJsonReport(const RunResult& r) {
-  JsonArray started, boxes, registry, files, renames, transcript;
+  JsonArray started, boxes, dialogs, registry, files, renames, transcript;
   for (const StartedProgram& s : r.started) {
     started.Add("{" + Field("command", JsonString(s.command)) + ", " +
                 Field("current_dir", JsonString(s.currentFolder)) + ", " +
@@ -105,6 +117,16 @@ std::string FormatJsonReport(const RunResult& r) {
               Field("answer", JsonString(m.answerName)) + ", " +
               Field("answered_by", JsonString(m.answeredBy)) + ", " +
               Field("at_ms", std::to_string(m.at)) + "}");
+  }
+  for (const DialogRecord& d : r.dialogs) {
+    JsonArray actions;
+    for (const std::string& a : d.actions) actions.Add(JsonString(a));
+    dialogs.Add("{" + Field("dialog", std::to_string(d.templateId)) + ", " +
+                Field("caption", JsonString(d.caption)) + ", " +
+                Field("shown", d.shown ? "true" : "false") + ", " +
+                Field("actions", actions.Text()) + ", " +
+                Field("result", std::to_string(d.result)) + ", " +
+                Field("at_ms", std::to_string(d.at)) + "}");
   }
   for (const RegistryChange& c : r.registryChanges) {
     std::string item = "{" + Field("change", JsonString(RegistryChangeKindName(c.kind))) + ", " +
@@ -143,6 +165,7 @@ std::string FormatJsonReport(const RunResult& r) {
   out += "  " + Field("simulated_ms", std::to_string(r.endTime)) + ",\n";
   out += "  " + Field("started", started.Text()) + ",\n";
   out += "  " + Field("message_boxes", boxes.Text()) + ",\n";
+  out += "  " + Field("dialogs", dialogs.Text()) + ",\n";
   out += "  " + Field("registry", registry.Text()) + ",\n";
   out += "  " + Field("files", files.Text()) + ",\n";
   out += "  " + Field("wininit_renames", renames.Text()) + ",\n";

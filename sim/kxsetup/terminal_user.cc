@@ -1,6 +1,7 @@
 #include "sim/kxsetup/terminal_user.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -37,6 +38,49 @@ int AskAtTerminal(const Question& q, std::istream& in, std::ostream& out) {
     out << "Answer with a number from 1 to " << q.buttons.size() << " or a button's name.\n";
   }
   return q.defaultButton;
+}
+
+DialogAction AskDialogAtTerminal(const DialogState& dialog, std::istream& in, std::ostream& out) {
+  using Kind = DialogAction::Kind;
+  out << "\n+== dialog \"" << dialog.caption << "\"\n";
+  std::vector<int> numbered;  // control ids by number
+  for (const DialogControl& control : dialog.controls) {
+    if (!control.visible || control.kind == ControlKind::kIcon) continue;
+    if (control.kind == ControlKind::kGroupBox && control.text.empty()) continue;
+    const bool clickable = control.kind != ControlKind::kLabel &&
+                           control.kind != ControlKind::kGroupBox && control.id > 0;
+    if (clickable) {
+      numbered.push_back(control.id);
+      out << "| [" << numbered.size() << "] " << ControlText(control) << "\n";
+    } else {
+      out << "|     " << ControlText(control) << "\n";
+    }
+  }
+  out << "+== a number clicks that control; ok, cancel, close";
+  for (const auto& item : dialog.systemMenu) {
+    if (item.second != "-") out << ", about";
+  }
+  out << "   (Enter: OK)\n";
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    out << "> " << std::flush;
+    std::string line;
+    if (!std::getline(in, line)) break;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    while (!line.empty() && line.front() == ' ') line.erase(0, 1);
+    if (line.empty() || EqualsIgnoreCase(line, "ok")) return {Kind::kOk, {}};
+    if (EqualsIgnoreCase(line, "cancel")) return {Kind::kCancel, {}};
+    if (EqualsIgnoreCase(line, "close")) return {Kind::kClose, {}};
+    if (EqualsIgnoreCase(line, "about")) return {Kind::kSystemMenu, "*About*"};
+    if (line.size() <= 2 && line.find_first_not_of("0123456789") == std::string::npos) {
+      const std::size_t index = std::stoul(line);
+      if (index >= 1 && index <= numbered.size()) {
+        return {Kind::kClick, std::to_string(numbered[index - 1])};
+      }
+    }
+    out << "Answer with a number from 1 to " << numbered.size()
+        << ", ok, cancel, close or about.\n";
+  }
+  return {Kind::kOk, {}};
 }
 
 }  // namespace kx::sim

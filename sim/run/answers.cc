@@ -70,6 +70,108 @@ const AnswerRule* Answers::Answer(const Question& question) {
   return nullptr;
 }
 
+const DialogRule* Answers::Answer(const DialogState& dialog) {
+  dialogUsed_.resize(dialogRules_.size(), 0);
+  for (std::size_t i = 0; i < dialogRules_.size(); ++i) {
+    const DialogRule& rule = dialogRules_[i];
+    if (rule.times > 0 && dialogUsed_[i] >= rule.times) continue;
+    const std::string& want = rule.dialog;
+    const bool byNumber =
+        !want.empty() && want.find_first_not_of("0123456789") == std::string::npos;
+    if (byNumber ? std::to_string(dialog.templateId) != want
+                 : !want.empty() && !WildcardMatch(want, dialog.caption)) {
+      continue;
+    }
+    ++dialogUsed_[i];
+    return &rule;
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool ParseTimes(const profile::IniEntry& entry, const std::string& fileName, int* times,
+                std::string* error) {
+  const std::string& v = entry.value;
+  if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(v) == 0) {
+    return Fail(error, fileName, entry.line,
+                "times must be a whole number from 1 to 999999, not '" + v + "'");
+  }
+  *times = std::stoi(v);
+  return true;
+}
+
+bool ParseDialogRule(const profile::IniSection& section, const std::string& fileName,
+                     DialogRule* rule, std::string* error) {
+  using Kind = DialogAction::Kind;
+  struct ActionKey {
+    const char* key;
+    Kind kind;
+  };
+  constexpr ActionKey kActionKeys[] = {
+      {"click", Kind::kClick},     {"check", Kind::kCheck},
+      {"uncheck", Kind::kUncheck}, {"system menu", Kind::kSystemMenu},
+      {"command", Kind::kCommand},
+  };
+  rule->line = section.line;
+  bool seenDialog = false, seenTimes = false, seenEnd = false;
+  for (const profile::IniEntry& entry : section.entries) {
+    if (seenEnd) {
+      return Fail(error, fileName, entry.line, "nothing may follow 'end' in a dialog rule");
+    }
+    const ActionKey* action = nullptr;
+    for (const ActionKey& known : kActionKeys) {
+      if (EqualsIgnoreCase(entry.key, known.key)) action = &known;
+    }
+    if (action != nullptr) {
+      if (entry.value.empty()) {
+        return Fail(error, fileName, entry.line, "'" + entry.key + "' needs a value");
+      }
+      if (action->kind == Kind::kCommand &&
+          (entry.value.size() > 5 ||
+           entry.value.find_first_not_of("0123456789") != std::string::npos)) {
+        return Fail(error, fileName, entry.line,
+                    "command takes a control id, not '" + entry.value + "'");
+      }
+      rule->actions.push_back({action->kind, entry.value});
+    } else if (EqualsIgnoreCase(entry.key, "dialog")) {
+      if (seenDialog) return Fail(error, fileName, entry.line, "'dialog' given twice in one rule");
+      seenDialog = true;
+      rule->dialog = entry.value;
+    } else if (EqualsIgnoreCase(entry.key, "times")) {
+      if (seenTimes) return Fail(error, fileName, entry.line, "'times' given twice in one rule");
+      seenTimes = true;
+      if (!ParseTimes(entry, fileName, &rule->times, error)) return false;
+    } else if (EqualsIgnoreCase(entry.key, "end")) {
+      seenEnd = true;
+      if (EqualsIgnoreCase(entry.value, "OK")) {
+        rule->actions.push_back({Kind::kOk, {}});
+      } else if (EqualsIgnoreCase(entry.value, "Cancel")) {
+        rule->actions.push_back({Kind::kCancel, {}});
+      } else if (EqualsIgnoreCase(entry.value, "Close")) {
+        rule->actions.push_back({Kind::kClose, {}});
+      } else {
+        return Fail(error, fileName, entry.line,
+                    "end must be OK, Cancel or Close, not '" + entry.value + "'");
+      }
+    } else {
+      return Fail(error, fileName, entry.line,
+                  "unknown key '" + entry.key +
+                      "' (dialog, click, check, uncheck, system menu, command, end, times)");
+    }
+  }
+  if (!seenEnd) rule->actions.push_back({Kind::kOk, {}});
+  return true;
+}
+
+bool IsSection(std::string_view name, std::string_view kind) {
+  return EqualsIgnoreCase(name.substr(0, kind.size()), kind) &&
+         (name.size() == kind.size() || name[kind.size()] == ' ');
+}
+
+}  // namespace
+
 bool ParseAnswers(std::string_view text, const std::string& fileName, Answers* answers,
                   std::string* error) {
   profile::IniDocument document;
@@ -82,11 +184,16 @@ bool ParseAnswers(std::string_view text, const std::string& fileName, Answers* a
   parsed.fileName = fileName;
   for (const profile::IniSection& section : document.sections) {
     const std::string_view name = section.name;
-    const bool isMessage =
-        EqualsIgnoreCase(name.substr(0, 7), "message") && (name.size() == 7 || name[7] == ' ');
-    if (!isMessage) {
+    if (IsSection(name, "dialog")) {
+      DialogRule rule;
+      if (!ParseDialogRule(section, fileName, &rule, error)) return false;
+      parsed.Add(std::move(rule));
+      continue;
+    }
+    if (!IsSection(name, "message")) {
       return Fail(error, fileName, section.line,
-                  "unknown section [" + section.name + "] (answers are [message ...] sections)");
+                  "unknown section [" + section.name +
+                      "] (answers are [message ...] and [dialog ...] sections)");
     }
     AnswerRule rule;
     rule.line = section.line;
@@ -109,13 +216,7 @@ bool ParseAnswers(std::string_view text, const std::string& fileName, Answers* a
         }
       } else if (EqualsIgnoreCase(entry.key, "times")) {
         which = 3;
-        const std::string& v = entry.value;
-        if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(v) == 0) {
-          return Fail(error, fileName, entry.line,
-                      "times must be a whole number from 1 to 999999, not '" + v + "'");
-        }
-        rule.times = std::stoi(v);
+        if (!ParseTimes(entry, fileName, &rule.times, error)) return false;
       } else {
         return Fail(error, fileName, entry.line,
                     "unknown key '" + entry.key + "' (caption, text, answer, times)");

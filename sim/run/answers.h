@@ -8,6 +8,15 @@
 //                                Try Again, Continue
 //   times = 2                    how often the rule may answer (default: always)
 //
+//   [dialog no-apps]             "dialog", then any label: one showing of a dialog
+//   dialog = 102                 its resource number, or a pattern for its caption
+//   uncheck = Install Applications   actions in file order, each key may repeat:
+//   click = 1004                     click, check, uncheck a control (by id or
+//   system menu = About*             text); open a system-menu entry (pattern);
+//   command = 1                      send WM_COMMAND for an id (as a program would)
+//   end = OK                     OK (default), Cancel or Close (the close box)
+//   times = 1
+//
 // Patterns match the whole text, with case: * stands for any run of
 // characters (line breaks included), ? for one character. A rule fits only a
 // question that offers its answer's button.
@@ -17,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/run/dialog_model.h"
 #include "sim/run/question.h"
 
 namespace kx::sim {
@@ -29,17 +39,28 @@ struct AnswerRule {
   int line = 0;         // where the rule starts in its file, 0 for rules made in code
 };
 
+struct DialogRule {
+  std::string dialog;                 // resource number, or caption pattern; empty: any dialog
+  std::vector<DialogAction> actions;  // the last one ends the dialog
+  int times = 0;
+  int line = 0;
+};
+
 class Answers {
  public:
   Answers() = default;
 
   void Add(AnswerRule rule) { rules_.push_back(std::move(rule)); }
+  void Add(DialogRule rule) { dialogRules_.push_back(std::move(rule)); }
   const std::vector<AnswerRule>& rules() const { return rules_; }
-  bool empty() const { return rules_.empty(); }
+  const std::vector<DialogRule>& dialogRules() const { return dialogRules_; }
+  bool empty() const { return rules_.empty() && dialogRules_.empty(); }
 
   // The first rule that fits and is not used up, counted as used once more;
   // null when none fits.
   const AnswerRule* Answer(const Question& question);
+  // The same for a dialog about to take the person's input.
+  const DialogRule* Answer(const DialogState& dialog);
 
   // Where the rules came from, for messages ("answers.ini").
   std::string fileName;
@@ -47,6 +68,8 @@ class Answers {
  private:
   std::vector<AnswerRule> rules_;
   std::vector<int> used_;
+  std::vector<DialogRule> dialogRules_;
+  std::vector<int> dialogUsed_;
 };
 
 // Reads an answers file. On the first malformed line: false, *error is

@@ -81,6 +81,11 @@ TEST(Answers, RefusesBadFilesNamingTheLine) {
       {"[message]\r\nanswer = OK\r\nwhen = always\r\n", "a.ini:3:"},
       {"[message]\r\nanswer = OK\r\n[message\r\n", "a.ini:3:"},
       {std::string("[message]\r\nanswer = OK\0\r\n", 24), "a.ini:2:"},
+      {"[dialog]\r\nend = Later\r\n", "a.ini:2:"},
+      {"[dialog]\r\nend = OK\r\nclick = 1\r\n", "a.ini:3:"},
+      {"[dialog]\r\ncommand = OK\r\n", "a.ini:2:"},
+      {"[dialog]\r\nclick =\r\n", "a.ini:2:"},
+      {"[dialog]\r\npress = 1\r\n", "a.ini:2:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -90,6 +95,7 @@ TEST(Answers, RefusesBadFilesNamingTheLine) {
     EXPECT_FALSE(ParseAnswers(c.text, "a.ini", &answers, &error));
     EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
     EXPECT_EQ(answers.rules().size(), 1u) << "a failed read changed the answers";
+    EXPECT_TRUE(answers.dialogRules().empty());
   }
 }
 

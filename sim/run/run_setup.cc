@@ -60,6 +60,7 @@ RunResult RunSetup(Machine& machine, const RunOptions& options) {
   sim.modulePath = machine.files.FullPath(options.programPath).value_or(options.programPath);
   sim.answers = options.answers;
   sim.ask = options.ask;
+  sim.askDialog = options.askDialog;
   sim.realTime = options.realTime;
   sim.transcript = options.transcript;
 
@@ -94,6 +95,7 @@ RunResult RunSetup(Machine& machine, const RunOptions& options) {
     result.endTime = platform.Now();
     result.started = platform.started();
     result.messageBoxes = platform.messageBoxes();
+    result.dialogs = platform.dialogs();
     result.transcript = platform.transcript().entries();
   }
   SettleMachine(machine, result.endTime);

@@ -20,6 +20,7 @@ struct RunOptions {
   std::string arguments;  // the command line after the program name
   Answers answers;
   User::Ask ask;  // the terminal, when there is one
+  User::AskDialog askDialog;
   bool realTime = false;
   Transcript::Sink transcript;
 };
@@ -42,6 +43,7 @@ struct RunResult {
   SimTime endTime = 0;
   std::vector<StartedProgram> started;  // every start attempt, in order
   std::vector<MessageBoxRecord> messageBoxes;
+  std::vector<DialogRecord> dialogs;  // every dialog opened, in order
   std::vector<RegistryChange> registryChanges;
   std::vector<FileChange> fileChanges;
   std::vector<RenameEntry> renames;  // WININIT.INI [rename] entries added

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sim/run/answers.h"
 #include "sim/run/question.h"
@@ -19,20 +20,39 @@ struct Reply {
   std::string by;  // "answers.ini:12", "terminal", "default button"
 };
 
+// How the person will deal with one showing of a dialog: the actions of an
+// answers rule, or the terminal, or the default (OK as it stands).
+struct DialogReply {
+  std::vector<DialogAction> actions;  // empty with a terminal: ask it each time
+  std::string by;
+};
+
 class User {
  public:
   // Shows the question at a terminal and returns the chosen button's id.
   using Ask = std::function<int(const Question&)>;
+  // Draws the dialog at a terminal and returns the person's next action.
+  using AskDialog = std::function<DialogAction(const DialogState&)>;
 
-  User(Answers answers, Ask ask) : answers_(std::move(answers)), ask_(std::move(ask)) {}
+  User(Answers answers, Ask ask, AskDialog askDialog = {})
+      : answers_(std::move(answers)), ask_(std::move(ask)), askDialog_(std::move(askDialog)) {}
 
   // Throws StuckStop when the question is the same as the ones before it for
   // the kStuckQuestionRepeats-th time in a row.
   Reply Answer(const Question& question);
+  // For a dialog that is about to take input. Throws StuckStop when the same
+  // dialog has come back kStuckQuestionRepeats times in a row.
+  DialogReply Answer(const DialogState& dialog);
+  // The next action at the terminal; kOk without one.
+  DialogAction AskAtTerminal(const DialogState& dialog);
+  bool hasDialogTerminal() const { return static_cast<bool>(askDialog_); }
 
  private:
   Answers answers_;
   Ask ask_;
+  AskDialog askDialog_;
+  // Throws StuckStop on the kStuckQuestionRepeats-th equal key in a row.
+  void CountRepeat(const std::string& key, const std::string& what);
   std::string lastQuestion_;
   int repeats_ = 0;
 };

@@ -37,8 +37,8 @@ std::string ReadValue(Platform& platform, const char* section, const char* key,
   return value;
 }
 
-// The short form of the WDM staging folder with a trailing backslash, made the
-// current folder; nothing when the folder has no short form.
+}  // namespace
+
 std::optional<std::string> EnterShortWdmStagingFolder(Platform& platform) {
   char shortPath[kMaxPath] = {};
   const DWORD length = platform.GetShortPathNameA(deploy::kStagingWdmFolder, shortPath, kMaxPath);
@@ -48,8 +48,6 @@ std::optional<std::string> EnterShortWdmStagingFolder(Platform& platform) {
   platform.SetCurrentDirectoryA(folder.c_str());
   return folder;
 }
-
-}  // namespace
 
 void WriteContinuationFile(Platform& platform, bool deferDriver, bool isWin98SE) {
   platform.BeginStep("WriteContinuationFile");

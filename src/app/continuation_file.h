@@ -10,6 +10,9 @@
 // program only consumes them in the DirectX hand-off.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/platform.h"
 
 namespace kx {
@@ -22,6 +25,11 @@ inline constexpr char kContinuationFile[] = "KXISETUP.INI";
 // folder); the applications setup must not restart then. Otherwise the
 // applications setup restarts and no driver installation is pending.
 void WriteContinuationFile(Platform& platform, bool deferDriver, bool isWin98SE);
+
+// Makes the short form of the WDM staging folder "C:\Program Files\Kestrix\WIN_ME",
+// with a trailing backslash, the current folder and returns it; nothing when
+// the folder has no short form (it is missing).
+std::optional<std::string> EnterShortWdmStagingFolder(Platform& platform);
 
 // At the end of the flat-package installation: when a DirectX installation is
 // pending, marks it done, asks for the CD until the DirectX setup program can

@@ -6,6 +6,7 @@
 #include "app/housekeeping.h"
 #include "app/nt5_handoff.h"
 #include "app/unattended_install.h"
+#include "dialogs/install_options_dlg.h"
 
 namespace kx {
 
@@ -37,8 +38,11 @@ BOOL CSetupApp::InitInstance() {
       platform_.Exit(0);
     case DispatchRow::kUnattendedDriver:
       UnattendedDriver(*this, sourceDir, options);
-    case DispatchRow::kMainDialog:
-      platform_.NotAvailableYet("the main setup dialog");
+    case DispatchRow::kMainDialog: {
+      CInstallOptionsDlg dialog(platform_);
+      dialog.DoModal();
+      return kFalse;
+    }
     case DispatchRow::kDriverOptionsDialog:
       platform_.NotAvailableYet("the driver options dialog");
     case DispatchRow::kFlatPackageOnNt4:

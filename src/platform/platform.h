@@ -23,6 +23,27 @@
 
 namespace kx {
 
+// The dialog procedure's side of a modal dialog: the window manager calls it
+// for the messages our dialogs handle. Implemented by CDialog
+// (src/dialogs/dialog.h).
+class DialogHost {
+ public:
+  virtual ~DialogHost() = default;
+  // WM_INITDIALOG: the dialog and its controls exist, nothing is shown yet.
+  // Nonzero lets Windows give the default control the focus.
+  virtual BOOL OnInitDialog(HWnd dialog) = 0;
+  // WM_COMMAND with BN_CLICKED: a button was clicked (IDOK and IDCANCEL also
+  // for Enter and Escape). Automatic check boxes and radio buttons have
+  // already changed their state when this comes.
+  virtual void OnCommand(int controlId) = 0;
+  // WM_SYSCOMMAND. False: the window manager's default handling follows.
+  virtual BOOL OnSysCommand(UINT command) = 0;
+  // WM_CLOSE (the close box, Alt+F4, or a WM_CLOSE sent to the dialog).
+  virtual void OnClose() = 0;
+  // The icon the dialog shows when minimised and while dragged, or null.
+  virtual HIcon DragIcon() = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -71,8 +92,8 @@ class Platform {
                                          const char* defaultValue, char* buffer, DWORD size,
                                          const char* file) = 0;
   // A null key deletes the section, a null value deletes the key.
-  virtual BOOL WritePrivateProfileStringA(const char* section, const char* key,
-                                          const char* value, const char* file) = 0;
+  virtual BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                          const char* file) = 0;
 
   // ---- Registry (ADVAPI32). Results are error codes. ----
   virtual LONG RegOpenKeyExA(HKey key, const char* subKey, DWORD options, DWORD access,
@@ -103,14 +124,33 @@ class Platform {
   virtual BOOL RedrawWindow(HWnd window, UINT flags) = 0;
   virtual BOOL ExitWindowsEx(UINT flags, DWORD reason) = 0;
 
+  // ---- Modal dialogs (USER32). ----
+  // DialogBoxParamA over the program's dialog resource templateId (in the
+  // user's language): runs the dialog modally with host as its dialog
+  // procedure and returns what EndDialog was given, or -1 when the dialog
+  // cannot be created.
+  virtual INT_PTR DialogBoxParamA(int templateId, HWnd parent, DialogHost* host) = 0;
+  virtual BOOL EndDialog(HWnd dialog, INT_PTR result) = 0;
+  // Null when the dialog has no control with that id.
+  virtual HWnd GetDlgItem(HWnd dialog, int controlId) = 0;
+  virtual UINT IsDlgButtonChecked(HWnd dialog, int controlId) = 0;
+  virtual BOOL CheckDlgButton(HWnd dialog, int controlId, UINT check) = 0;
+  virtual BOOL SetDlgItemTextA(HWnd dialog, int controlId, const char* text) = 0;
+  // The window's system menu (revert: FALSE), or null when it has none.
+  virtual HMenu GetSystemMenu(HWnd window, BOOL revert) = 0;
+  virtual BOOL AppendMenuA(HMenu menu, UINT flags, std::uintptr_t id, const char* text) = 0;
+  // A string resource of the program; the length copied, 0 when there is none.
+  virtual int LoadStringA(UINT id, char* buffer, int size) = 0;
+  // An icon resource of the program, or null.
+  virtual HIcon LoadIconA(int resourceId) = 0;
+
   // ---- Processes. ----
   // Returns a value above 31 on success.
   virtual UINT WinExec(const char* commandLine, UINT show) = 0;
   // Setup never passes security attributes or an environment block.
-  virtual BOOL CreateProcessA(const char* applicationName, char* commandLine,
-                              BOOL inheritHandles, DWORD creationFlags,
-                              const char* currentDirectory, const StartupInfo* startup,
-                              ProcessInformation* info) = 0;
+  virtual BOOL CreateProcessA(const char* applicationName, char* commandLine, BOOL inheritHandles,
+                              DWORD creationFlags, const char* currentDirectory,
+                              const StartupInfo* startup, ProcessInformation* info) = 0;
   virtual DWORD WaitForInputIdle(Handle process, DWORD milliseconds) = 0;
   virtual DWORD WaitForSingleObject(Handle object, DWORD milliseconds) = 0;
   virtual BOOL GetExitCodeProcess(Handle process, DWORD* exitCode) = 0;
@@ -130,19 +170,18 @@ class Platform {
 
   // ---- Device installation (SETUPAPI, CFGMGR32). ----
   // Setup passes no destination buffer: null, 0, null, null.
-  virtual BOOL SetupCopyOEMInfA(const char* sourceInf, const char* mediaLocation,
-                                DWORD mediaType, DWORD copyStyle, char* destination,
-                                DWORD destinationSize, DWORD* requiredSize,
-                                char** destinationComponent) = 0;
+  virtual BOOL SetupCopyOEMInfA(const char* sourceInf, const char* mediaLocation, DWORD mediaType,
+                                DWORD copyStyle, char* destination, DWORD destinationSize,
+                                DWORD* requiredSize, char** destinationComponent) = 0;
   virtual BOOL SetupQuerySourceListA(DWORD flags, const char*** list, UINT* count) = 0;
   virtual BOOL SetupFreeSourceListA(const char*** list, UINT count) = 0;
   virtual BOOL SetupSetSourceListA(DWORD flags, const char** list, UINT count) = 0;
-  virtual HDevInfo SetupDiGetClassDevsA(const Guid* classGuid, const char* enumerator,
-                                        HWnd parent, DWORD flags) = 0;
+  virtual HDevInfo SetupDiGetClassDevsA(const Guid* classGuid, const char* enumerator, HWnd parent,
+                                        DWORD flags) = 0;
   virtual BOOL SetupDiEnumDeviceInfo(HDevInfo set, DWORD index, DevInfoData* data) = 0;
-  virtual BOOL SetupDiGetDeviceRegistryPropertyA(HDevInfo set, DevInfoData* data,
-                                                 DWORD property, DWORD* type, BYTE* buffer,
-                                                 DWORD size, DWORD* requiredSize) = 0;
+  virtual BOOL SetupDiGetDeviceRegistryPropertyA(HDevInfo set, DevInfoData* data, DWORD property,
+                                                 DWORD* type, BYTE* buffer, DWORD size,
+                                                 DWORD* requiredSize) = 0;
   virtual BOOL SetupDiRemoveDevice(HDevInfo set, DevInfoData* data) = 0;
   virtual BOOL SetupDiDestroyDeviceInfoList(HDevInfo set) = 0;
   virtual ConfigRet CM_Locate_DevNodeA(DevInst* devInst, const char* deviceId, ULONG flags) = 0;

@@ -16,6 +16,7 @@ using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = std::uint32_t;
 using ULONG = std::uint32_t;
+using INT_PTR = std::intptr_t;
 
 inline constexpr BOOL kFalse = 0;
 inline constexpr BOOL kTrue = 1;
@@ -34,6 +35,10 @@ struct FindTag;
 using FindHandle = FindTag*;
 struct DevInfoTag;
 using HDevInfo = DevInfoTag*;
+struct HMenuTag;
+using HMenu = HMenuTag*;  // a window's menu (the dialogs' system menu)
+struct HIconTag;
+using HIcon = HIconTag*;
 struct FileStreamTag;
 using FileStream = FileStreamTag*;  // a C run-time stream
 using DevInst = DWORD;
@@ -132,6 +137,22 @@ inline constexpr UINT kWmCommand = 0x0111;
 inline constexpr UINT kWmSysCommand = 0x0112;
 inline constexpr UINT kBmGetCheck = 0x00F0;
 inline constexpr UINT kBmSetCheck = 0x00F1;
+inline constexpr UINT kWmQueryDragIcon = 0x0037;
+
+// WM_SETICON's icon kinds.
+inline constexpr std::uintptr_t kIconSmall = 0;
+inline constexpr std::uintptr_t kIconBig = 1;
+
+// Check-box and radio-button states (BST_*).
+inline constexpr UINT kBstUnchecked = 0;
+inline constexpr UINT kBstChecked = 1;
+
+// AppendMenuA flags.
+inline constexpr UINT kMfString = 0x0000;
+inline constexpr UINT kMfSeparator = 0x0800;
+
+// WM_SYSCOMMAND: the low four bits of a command are Windows' own.
+inline constexpr UINT kSysCommandMask = 0xFFF0;
 
 inline constexpr int kSwHide = 0;
 inline constexpr int kSwShowNormal = 1;

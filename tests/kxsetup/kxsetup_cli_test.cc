@@ -178,7 +178,8 @@ TEST_F(KxsetupCli, RealTimeLetsEveryPauseTakeItsTime) {
 // transcript names each step with its simulated time, and the summary lists
 // what the run left behind.
 TEST_F(KxsetupCli, DriverRunOnMeShowsItsStepsAndEffects) {
-  const KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/winme"), "--", "/DRIVER"});
+  const KxsetupResult r =
+      Run({"--machine", kx::test::ExamplePath("machines/winme"), "--", "/DRIVER"});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   std::size_t at = 0;
   for (const char* line :
@@ -198,6 +199,25 @@ TEST_F(KxsetupCli, DriverRunOnMeShowsItsStepsAndEffects) {
   }
 }
 
+// The flat package on the bundled machine with a pending DirectX setup: the
+// WDM driver is installed, then the DirectX setup takes over and Windows is
+// not restarted; the flat package on ME restarts as usual.
+TEST_F(KxsetupCli, FlatPackageHandsOverToAPendingDirectXSetup) {
+  const std::string media = kx::test::ExamplePath("media/web-flat");
+  KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/win98se-directx"), "--media",
+                         media, "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  for (const char* line : {"  Restart requested: no", "    WinExec \"D:\\DirectX\\DXSETUP.EXE\"",
+                           "    file added C:\\Program Files\\Kestrix\\WIN_ME\\kxwdm.sys",
+                           "    file changed C:\\WINDOWS\\KXISETUP.INI"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+  r = Run({"--machine", kx::test::ExamplePath("machines/winme"), "--media", media, "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_NE(r.out.find("  Restart requested: yes"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("DXSETUP"), std::string::npos) << r.out;
+}
+
 // An installer window that never goes away would keep Setup waiting forever:
 // kxsetup stops the run as stuck instead of hanging.
 TEST_F(KxsetupCli, AnInstallerWindowThatNeverGoesIsStuck) {
@@ -213,13 +233,15 @@ TEST_F(KxsetupCli, AnInstallerWindowThatNeverGoesIsStuck) {
   EXPECT_NE(r.out.find("Run stopped as stuck"), std::string::npos) << r.out;
 }
 
-TEST_F(KxsetupCli, APathNotAvailableYetExitsWithFour) {
-  // Without any dispatch switch on Windows ME, Setup opens its main dialog.
-  const KxsetupResult r = Run({"--quiet"});
-  if (r.status == 4) {
-    EXPECT_NE(r.err.find("not available"), std::string::npos) << r.err;
-  } else {
-    EXPECT_EQ(r.status, 0) << r.err;  // the main dialog exists now
+TEST_F(KxsetupCli, WithoutASwitchTheMainDialogRunsWithItsDefaults) {
+  // The bundled Windows ME machine and CD: both boxes, WDM.
+  const KxsetupResult r = Run({});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* line :
+       {"dialog 102 shown", "[x] Install Applications [x] Install Device Driver",
+        "dialog 102: OK (default)", "Command=C:\\PROGRA~1\\KESTRIX\\WIN_ME\\MESetup.dat",
+        "CreateProcessA \"D:\\W2K-ME\\app\\Setup.exe\"", "dialog 102 ends: IDOK"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
 }
 

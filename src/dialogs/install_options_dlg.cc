@@ -1,0 +1,116 @@
+#include "dialogs/install_options_dlg.h"
+
+#include "app/command_line.h"
+#include "app/existence.h"
+#include "app/texts.h"
+#include "apps/apps_setup.h"
+#include "dialogs/about_dlg.h"
+#include "dialogs/driver_model_dlg.h"
+#include "res/resource_ids.h"
+
+namespace kx {
+
+CInstallOptionsDlg::CInstallOptionsDlg(Platform& platform, HWnd parent)
+    : CDialog(platform, res::kMainDialog, parent), icon_(platform.LoadIconA(res::kSetupIcon)) {}
+
+WindowsVersionFlags CInstallOptionsDlg::Flags() const {
+  WindowsVersionFlags os;
+  os.isWin95 = isWin95;
+  os.isWin98 = isWin98;
+  os.isWin98SE = isWin98SE;
+  os.isWinME = isWinME;
+  os.isWinNT4 = isNT4;
+  os.isWinNT5 = isNT5;
+  return os;
+}
+
+void CInstallOptionsDlg::AddAboutEntry() {
+  HMenu menu = platform().GetSystemMenu(m_hWnd, kFalse);
+  if (menu == nullptr) return;
+  char text[kMaxPath] = {};
+  platform().LoadStringA(res::kAboutMenuString, text, sizeof text);
+  if (text[0] == '\0') return;
+  platform().AppendMenuA(menu, kMfSeparator, 0, nullptr);
+  platform().AppendMenuA(menu, kMfString, IDM_ABOUTBOX, text);
+}
+
+bool CInstallOptionsDlg::AskArchitecture() {
+  if (!((isWinME && meDriverAskUser) || (isWin98SE && se98DriverAskUser))) return true;
+  CDriverModelDlg question(platform());
+  question.m_bUseVxd = useVxd;
+  if (question.DoModal() != kIdOk) return false;
+  useVxd = question.m_bUseVxd;
+  return true;
+}
+
+BOOL CInstallOptionsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  const char* commandLine = platform().GetCommandLineA();
+  SourceDir =
+      DeriveSourceDir(platform(), ProgramPathFromCommandLine(commandLine ? commandLine : ""));
+
+  AddAboutEntry();
+  platform().SendMessageA(m_hWnd, kWmSetIcon, kIconBig, reinterpret_cast<std::intptr_t>(icon_));
+  platform().SendMessageA(m_hWnd, kWmSetIcon, kIconSmall, reinterpret_cast<std::intptr_t>(icon_));
+
+  SetCheck(res::kInstallAppsBox, true);
+  SetCheck(res::kInstallDriverBox, true);
+  ShowControl(res::kWaitText, false);
+
+  const SetupOptions options = ReadSetupOptions(platform(), SourceDir);
+  meDriverAskUser = options.WindowsMEDriverAskUser;
+  meDriver = options.WindowsMEDriver;
+  se98DriverAskUser = options.Windows98SEDriverAskUser;
+  se98Driver = options.Windows98SEDriver;
+
+  const WindowsVersionFlags os = ClassifyWindows(platform());
+  isWin95 = os.isWin95;
+  isWin98 = os.isWin98;
+  isWin98SE = os.isWin98SE;
+  isWinME = os.isWinME;
+  isNT4 = os.isWinNT4;
+  isNT5 = os.isWinNT5;
+
+  if (isNT4) {
+    SetCheck(res::kInstallDriverBox, false);
+    EnableControl(res::kInstallDriverBox, false);
+  }
+
+  useVxd = 0;
+  if ((isWinME && meDriver == 0) || (isWin98SE && se98Driver == 0) || (isWin98 && !isWin98SE) ||
+      isWin95) {
+    useVxd = 1;
+  }
+
+  if (!AskArchitecture()) {
+    CloseDialog();
+    return kFalse;
+  }
+
+  const std::string appsSetup = SelectAppsSetupPath(platform(), SourceDir, Flags(), useVxd);
+  if (FileExists(platform(), appsSetup)) {
+    appsSetupFound = 1;
+    return appsSetupFound;
+  }
+  appsSetupFound = 0;
+  platform().MessageBoxA(m_hWnd, text::kCannotFindInstallationFiles, text::kCaptionSetup, kMbOk);
+  platform().Exit(0);
+}
+
+bool CInstallOptionsDlg::OnClicked(int controlId) {
+  if (controlId != res::kInstallAppsBox && controlId != res::kInstallDriverBox) return false;
+  EnableControl(kIdOk, IsChecked(res::kInstallAppsBox) || IsChecked(res::kInstallDriverBox));
+  return true;
+}
+
+void CInstallOptionsDlg::OnSysCommand(UINT id) {
+  if ((id & kSysCommandMask) == IDM_ABOUTBOX) {
+    CAboutDlg about(platform());
+    about.DoModal();
+  } else {
+    CDialog::OnSysCommand(id);
+  }
+}
+
+}  // namespace kx
