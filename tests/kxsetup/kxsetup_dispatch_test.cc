@@ -34,6 +34,7 @@ struct DispatchCase {
   std::pair<const char*, const char*> afterwards = {nullptr, nullptr};
   // Added to a copy of the machine's registry.reg.
   const char* registryAdded = nullptr;
+  const char* answers = nullptr;  // an answers file's text
 };
 
 // JSON texts of the report.
@@ -87,6 +88,11 @@ class KxsetupDispatch : public ::testing::Test {
                                      "--media",           media.string(), "--report",
                                      reportFile.string(), "--out",        out.string()};
     if (c.program != nullptr) args.insert(args.end(), {"--program", c.program});
+    if (c.answers != nullptr) {
+      const fs::path answers = kxsetup_.dir() / "answers.ini";
+      WriteHostFile(answers, c.answers);
+      args.insert(args.end(), {"--answers", answers.string()});
+    }
     args.insert(args.end(), {"--", c.arguments});
     const KxsetupResult r = kxsetup_.Run(args);
     *report = ReadHostFile(reportFile);
@@ -204,36 +210,43 @@ TEST_F(KxsetupDispatch, EachRowShowsInWhatSetupDoes) {
 }
 
 // What is no switch, or a switch the media's options override, leads to one
-// of the dialogs. A dialog that is not built yet ends the run with kxsetup's
-// status 4 naming it; one that is built shows itself in the transcript.
+// of the dialogs, here cancelled at once. A dialog that is not built yet ends
+// the run with kxsetup's status 4 naming it.
 TEST_F(KxsetupDispatch, NoSwitchOpensADialog) {
   struct DialogCase {
     const char* machine;
     std::string setupIni;
     const char* arguments;
-    const char* dialog;  // as the not-available message names it
+    int dialog;              // its resource number
+    const char* notBuiltAs;  // how the not-available message names it
   };
   const DialogCase cases[] = {
-      {"winme", "", "/AP /DRIVER", "the main setup dialog"},
-      {"win98", "", "/AP ", "the main setup dialog"},
-      {"nt4", "", "", "the main setup dialog"},
-      {"nt4", Options("WebSetup=1\r\n"), "/AP", "the driver options dialog"},
-      {"win95", Options("WebSetup=1\r\nInstallWDMDriver=1\r\n"), "/DRIVER",
+      {"winme", "", "/AP /DRIVER", 102, "the main setup dialog"},
+      {"win98", "", "/AP ", 102, "the main setup dialog"},
+      {"nt4", "", "", 102, "the main setup dialog"},
+      {"nt4", Options("WebSetup=1\r\n"), "/AP", 103, "the driver options dialog"},
+      {"win95", Options("WebSetup=1\r\nInstallWDMDriver=1\r\n"), "/DRIVER", 131,
        "the driver options dialog"},
   };
   const fs::path out = kxsetup_.dir() / "after";
   for (const DialogCase& c : cases) {
     SCOPED_TRACE(std::string(c.machine) + " " + c.arguments);
-    const DispatchCase run{.machine = c.machine, .setupIni = c.setupIni, .arguments = c.arguments};
+    const DispatchCase run{.machine = c.machine,
+                           .setupIni = c.setupIni,
+                           .arguments = c.arguments,
+                           .answers = "[dialog any]\nend = Cancel\n"};
     std::string report;
     const KxsetupResult r = RunCase(run, &report, out);
     if (r.status == 4) {
-      EXPECT_NE(r.err.find(c.dialog), std::string::npos) << r.err;
-      EXPECT_NE(report.find(kNothingStarted), std::string::npos) << report;
+      EXPECT_NE(r.err.find(c.notBuiltAs), std::string::npos) << r.err;
     } else {
-      EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_NE(report.find("ialog"), std::string::npos) << report;
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_NE(report.find("{\"dialog\": " + std::to_string(c.dialog) + ", "), std::string::npos)
+          << report;
+      EXPECT_NE(report.find("\"result\": 2"), std::string::npos) << report;
     }
+    EXPECT_NE(report.find(kNothingStarted), std::string::npos) << report;
+    EXPECT_NE(report.find(kNoRestart), std::string::npos) << report;
   }
 }
 
