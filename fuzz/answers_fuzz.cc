@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the answers-file reader. A rejected text must name
 // its line and leave the answers as they were; every accepted rule must be
 // usable: a known button, a use count that holds, patterns that match their
-// own text.
+// own text, a dialog's actions ending it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,6 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A pattern read literally is one of the texts it matches.
     FUZZ_CHECK(kx::sim::WildcardMatch(rule.caption, rule.caption));
     FUZZ_CHECK(kx::sim::WildcardMatch(rule.text, rule.text));
+  }
+
+  lastLine = 0;
+  for (const kx::sim::DialogRule& rule : answers.dialogRules()) {
+    FUZZ_CHECK(rule.line > lastLine);
+    lastLine = rule.line;
+    FUZZ_CHECK(rule.times >= 0);
+    // The last action ends the dialog.
+    FUZZ_CHECK(!rule.actions.empty());
+    using Kind = kx::sim::DialogAction::Kind;
+    const Kind end = rule.actions.back().kind;
+    FUZZ_CHECK(end == Kind::kOk || end == Kind::kCancel || end == Kind::kClose);
   }
 
   // The first rule answers its own question until it is used up; whatever
