@@ -99,5 +99,42 @@ TEST(JackOptionsDialogTest, BothDialogsFollowTheJackRules) {
   }
 }
 
+// The VxD dialog takes the program's folder as written; the WDM dialog
+// completes a folder without a drive letter with the current drive, as
+// start-up does. Only the VxD dialog reads FullPackage, from "Setup.ini".
+TEST(JackOptionsDialogTest, EachDialogFindsItsPackageFolder) {
+  struct FolderCase {
+    const char* commandLine;
+    const char* vxdFolder;
+    const char* wdmFolder;
+    int fullPackage;
+  };
+  const FolderCase cases[] = {
+      {"D:\\SETUP.EXE", "D:\\", "D:\\", 1},
+      {"\"D:\\Web Package\\SETUP.EXE\" /AP", "D:\\Web Package\\", "D:\\Web Package\\", 0},
+      {"\\Web\\SETUP.EXE /AP", "\\Web\\", "C:\\Web\\", 0},
+  };
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    sim::Machine m = sim::MakeMachine("ME");
+    test::AddMedia(m, {{"Setup.ini", "[InstallOption]\r\nFullPackage=1\r\n"},
+                       {"Web Package\\Setup.ini", "[InstallOption]\r\nFullPackage=0\r\n"}});
+    m.startFolder = "C:\\WINDOWS";
+    sim::SimOptions options;
+    options.commandLine = c.commandLine;
+    std::string error;
+    ASSERT_TRUE(sim::ParseAnswers("[dialog]\nend = Cancel\n", "a.ini", &options.answers, &error));
+    sim::SimPlatform p(m, options);
+    CVxdOptionsDlg vxd(p);
+    CWdmOptionsDlg wdm(p);
+    EXPECT_EQ(vxd.DoModal(), kIdCancel);
+    EXPECT_EQ(wdm.DoModal(), kIdCancel);
+    EXPECT_EQ(vxd.SourceDir, c.vxdFolder);
+    EXPECT_EQ(vxd.m_fullPackage, c.fullPackage);
+    EXPECT_EQ(wdm.SourceDir, c.wdmFolder);
+    EXPECT_FALSE(p.restartRequested());
+  }
+}
+
 }  // namespace
 }  // namespace kx
