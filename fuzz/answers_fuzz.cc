@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the answers-file reader. A rejected text must name
 // its line and leave the answers as they were; every accepted rule must be
 // usable: a known button, a use count that holds, patterns that match their
-// own text.
+// own text, a dialog's actions ending it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A dialog rule ends the dialog with its last action and only there; a sent
   // command names a control id.
+  lastLine = 0;
   for (const DialogRule& rule : answers.dialogRules()) {
+    FUZZ_CHECK(rule.line > lastLine);
+    lastLine = rule.line;
     FUZZ_CHECK(!rule.actions.empty());
     FUZZ_CHECK(rule.times >= 0 && rule.times <= 999999);
     for (std::size_t i = 0; i < rule.actions.size(); ++i) {

@@ -1,4 +1,4 @@
-// Questions and dialogs answered at the terminal: what the user sees, what
+// The person at the terminal: questions and dialogs as they are shown, what
 // each reply chooses, and that kxsetup asks there only when it has a terminal.
 #include "sim/kxsetup/terminal_user.h"
 

@@ -74,8 +74,11 @@ TEST(StageDriverFilesTest, UnattendedChoosesTheArchitectureFromTheMediaKeys) {
 
     EXPECT_EQ(context.useVxd, c.useVxd);
     EXPECT_TRUE(m.files.FileExists(std::string("C:\\Program Files\\Kestrix\\") + c.staged));
-    EXPECT_TRUE(m.files.FileExists("C:\\Program Files\\Kestrix\\DOS\\KXDOS.EXE"));
-    EXPECT_TRUE(m.files.FileExists("C:\\Program Files\\Kestrix\\DOS\\DOSAPP\\KXMIX.EXE"));
+    // The DOS files lose the CD's read-only attribute.
+    EXPECT_EQ(m.files.GetFileAttributesA("C:\\Program Files\\Kestrix\\DOS\\KXDOS.EXE"),
+              kFileAttributeNormal);
+    EXPECT_EQ(m.files.GetFileAttributesA("C:\\Program Files\\Kestrix\\DOS\\DOSAPP\\KXMIX.EXE"),
+              kFileAttributeNormal);
     const std::string inf = c.useVxd ? "KXVXD.INF" : "KXAUDIO.INF";
     const std::vector<std::string> listed =
         c.infCopies ? std::vector<std::string>{kInf + inf, std::string(kInf) + "OTHER\\" + inf}

@@ -183,30 +183,40 @@ TEST(BundledScenarios, FlatPackageInstallsAndHandsOverToAPendingDirectXSetup) {
 // The AP switch on the bundled 98 SE machine: the rack player is closed, the
 // installed package is uninstalled (its uninstaller runs for six seconds and
 // removes its registration) and the package's setup for the VxD driver is
-// started from the new layout's folder.
+// started from the new layout's folder. An uninstaller that ends with exit
+// code 259, the code that also means "still running", is seen to end as well.
 TEST(BundledScenarios, ApSwitchReplacesTheApplicationsPackage) {
-  sim::Machine m = BundledMachine("win98se", "new-layout");
-  const sim::RunResult r = RunWith(m, "/ap");
-  ASSERT_EQ(r.outcome, sim::RunOutcome::kCompleted) << r.message;
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_FALSE(r.restartRequested);
-  EXPECT_TRUE(r.messageBoxes.empty());
-  EXPECT_EQ(Steps(r), (std::vector<std::string>{"RunApplicationsOnly", "ClosePlayerWindows",
-                                                "UninstallPreviousApps", "SelectAppsSetupPath",
-                                                "LaunchAppsSetup"}));
-  ASSERT_EQ(r.started.size(), 2u) << Transcript(r);
-  EXPECT_EQ(r.started[0].command,
-            "C:\\WINDOWS\\IsUninst.exe -f\"C:\\Program Files\\Orvanta\\Uninst.isu\" -a");
-  EXPECT_EQ(r.started[1].command, "D:\\W95-98\\app\\Setup.exe");
-  EXPECT_EQ(r.started[1].currentFolder, "D:\\W2K-ME");
-  EXPECT_EQ(r.started[1].at, 7000) << "started once the uninstaller has ended";
-  EXPECT_FALSE(m.registry.KeyExists(
-      "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
-      "Orvanta Applications"));
-  // TuneStack alone is closed: the Disc Player stays open.
-  bool discPlayerOpen = false;
-  for (const sim::Window& w : m.windows) discPlayerOpen |= w.title == "Disc Player" && !w.gone;
-  EXPECT_TRUE(discPlayerOpen);
+  for (DWORD exitCode : {DWORD{0}, kStillActive}) {
+    SCOPED_TRACE(exitCode);
+    sim::Machine m = BundledMachine("win98se", "new-layout");
+    sim::ProgramBehaviour* uninstaller = nullptr;
+    for (sim::ProgramBehaviour& program : m.programs) {
+      if (program.path == "C:\\WINDOWS\\IsUninst.exe") uninstaller = &program;
+    }
+    ASSERT_NE(uninstaller, nullptr);
+    uninstaller->exitCode = exitCode;
+    const sim::RunResult r = RunWith(m, "/ap");
+    ASSERT_EQ(r.outcome, sim::RunOutcome::kCompleted) << r.message;
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(r.restartRequested);
+    EXPECT_TRUE(r.messageBoxes.empty());
+    EXPECT_EQ(Steps(r), (std::vector<std::string>{"RunApplicationsOnly", "ClosePlayerWindows",
+                                                  "UninstallPreviousApps", "SelectAppsSetupPath",
+                                                  "LaunchAppsSetup"}));
+    ASSERT_EQ(r.started.size(), 2u) << Transcript(r);
+    EXPECT_EQ(r.started[0].command,
+              "C:\\WINDOWS\\IsUninst.exe -f\"C:\\Program Files\\Orvanta\\Uninst.isu\" -a");
+    EXPECT_EQ(r.started[1].command, "D:\\W95-98\\app\\Setup.exe");
+    EXPECT_EQ(r.started[1].currentFolder, "D:\\W2K-ME");
+    EXPECT_EQ(r.started[1].at, 7000) << "started once the uninstaller has ended";
+    EXPECT_FALSE(m.registry.KeyExists(
+        "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+        "Orvanta Applications"));
+    // TuneStack alone is closed: the Disc Player stays open.
+    bool discPlayerOpen = false;
+    for (const sim::Window& w : m.windows) discPlayerOpen |= w.title == "Disc Player" && !w.gone;
+    EXPECT_TRUE(discPlayerOpen);
+  }
 }
 
 }  // namespace

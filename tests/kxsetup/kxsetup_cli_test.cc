@@ -199,6 +199,25 @@ TEST_F(KxsetupCli, DriverRunOnMeShowsItsStepsAndEffects) {
   }
 }
 
+// The flat package on the bundled machine with a pending DirectX setup: the
+// WDM driver is installed, then the DirectX setup takes over and Windows is
+// not restarted; the flat package on ME restarts as usual.
+TEST_F(KxsetupCli, FlatPackageHandsOverToAPendingDirectXSetup) {
+  const std::string media = kx::test::ExamplePath("media/web-flat");
+  KxsetupResult r = Run({"--machine", kx::test::ExamplePath("machines/win98se-directx"), "--media",
+                         media, "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  for (const char* line : {"  Restart requested: no", "    WinExec \"D:\\DirectX\\DXSETUP.EXE\"",
+                           "    file added C:\\Program Files\\Kestrix\\WIN_ME\\kxwdm.sys",
+                           "    file changed C:\\WINDOWS\\KXISETUP.INI"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+  r = Run({"--machine", kx::test::ExamplePath("machines/winme"), "--media", media, "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_NE(r.out.find("  Restart requested: yes"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("DXSETUP"), std::string::npos) << r.out;
+}
+
 // An installer window that never goes away would keep Setup waiting forever:
 // kxsetup stops the run as stuck instead of hanging.
 TEST_F(KxsetupCli, AnInstallerWindowThatNeverGoesIsStuck) {
