@@ -8,21 +8,13 @@
 
 namespace kx {
 
-bool AppsOnlyUseVxd(const WindowsVersionFlags& os, const SetupOptions& options) {
-  if (os.isWin95) return true;
-  if (os.isWin98 && !os.isWin98SE) return true;
-  if (os.isWin98SE && options.Windows98SEDriver == 0) return true;
-  if (os.isWinME && options.WindowsMEDriver == 0) return true;
-  return false;
-}
-
 void RunApplicationsOnly(Platform& platform, const WindowsVersionFlags& os,
                          const std::string& sourceDir, const SetupOptions& options) {
   platform.BeginStep("RunApplicationsOnly");
   ClosePlayerWindows(platform);
   UninstallPreviousApps(platform);
   const std::string path =
-      SelectAppsSetupPath(platform, sourceDir, os, AppsOnlyUseVxd(os, options) ? 1 : 0);
+      SelectAppsSetupPath(platform, sourceDir, os, DefaultUseVxd(os, options) ? 1 : 0);
   if (FileExists(platform, path)) {
     LaunchAppsSetup(platform, path);
   } else {

@@ -12,7 +12,6 @@ namespace kx {
 // The architecture the applications package is chosen for, from setup.ini
 // alone (the user is never asked): VxD on Windows 95 and 98 first edition, on
 // 98 SE with Windows98SEDriver 0 and on ME with WindowsMEDriver 0.
-bool AppsOnlyUseVxd(const WindowsVersionFlags& os, const SetupOptions& options);
 
 // Ends the process with code 0, after starting the applications setup or,
 // when it is missing, telling the user so. Does not wait for the child.

@@ -42,4 +42,9 @@ std::string DeriveSourceDirWithoutDrive(std::string_view programPath);
 
 SetupOptions ReadSetupOptions(Platform& platform, const std::string& sourceDir);
 
+// The architecture setup.ini chooses without asking: VxD on Windows 95 and 98
+// first edition, on 98 SE unless Windows98SEDriver is set, on ME when
+// WindowsMEDriver is 0; WDM otherwise.
+bool DefaultUseVxd(const WindowsVersionFlags& os, const SetupOptions& options);
+
 }  // namespace kx

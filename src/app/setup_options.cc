@@ -36,4 +36,12 @@ SetupOptions ReadSetupOptions(Platform& platform, const std::string& sourceDir) 
   return options;
 }
 
+bool DefaultUseVxd(const WindowsVersionFlags& os, const SetupOptions& options) {
+  if (os.isWin95) return true;
+  if (os.isWin98 && !os.isWin98SE) return true;
+  if (os.isWin98SE && options.Windows98SEDriver == 0) return true;
+  if (os.isWinME && options.WindowsMEDriver == 0) return true;
+  return false;
+}
+
 }  // namespace kx

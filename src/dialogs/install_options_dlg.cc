@@ -13,17 +13,6 @@ namespace kx {
 CInstallOptionsDlg::CInstallOptionsDlg(Platform& platform, HWnd parent)
     : CDialog(platform, res::kMainDialog, parent), icon_(platform.LoadIconA(res::kSetupIcon)) {}
 
-WindowsVersionFlags CInstallOptionsDlg::Flags() const {
-  WindowsVersionFlags os;
-  os.isWin95 = isWin95;
-  os.isWin98 = isWin98;
-  os.isWin98SE = isWin98SE;
-  os.isWinME = isWinME;
-  os.isWinNT4 = isNT4;
-  os.isWinNT5 = isNT5;
-  return os;
-}
-
 void CInstallOptionsDlg::AddAboutEntry() {
   HMenu menu = platform().GetSystemMenu(m_hWnd, kFalse);
   if (menu == nullptr) return;
@@ -35,7 +24,7 @@ void CInstallOptionsDlg::AddAboutEntry() {
 }
 
 bool CInstallOptionsDlg::AskArchitecture() {
-  if (!((isWinME && meDriverAskUser) || (isWin98SE && se98DriverAskUser))) return true;
+  if (!((m_os.isWinME && meDriverAskUser) || (m_os.isWin98SE && se98DriverAskUser))) return true;
   CDriverModelDlg question(platform());
   question.m_bUseVxd = useVxd;
   if (question.DoModal() != kIdOk) return false;
@@ -64,31 +53,21 @@ BOOL CInstallOptionsDlg::OnInitDialog() {
   se98DriverAskUser = options.Windows98SEDriverAskUser;
   se98Driver = options.Windows98SEDriver;
 
-  const WindowsVersionFlags os = ClassifyWindows(platform());
-  isWin95 = os.isWin95;
-  isWin98 = os.isWin98;
-  isWin98SE = os.isWin98SE;
-  isWinME = os.isWinME;
-  isNT4 = os.isWinNT4;
-  isNT5 = os.isWinNT5;
+  m_os = ClassifyWindows(platform());
 
-  if (isNT4) {
+  if (m_os.isWinNT4) {
     SetCheck(res::kInstallDriverBox, false);
     EnableControl(res::kInstallDriverBox, false);
   }
 
-  useVxd = 0;
-  if ((isWinME && meDriver == 0) || (isWin98SE && se98Driver == 0) || (isWin98 && !isWin98SE) ||
-      isWin95) {
-    useVxd = 1;
-  }
+  useVxd = DefaultUseVxd(m_os, options) ? 1 : 0;
 
   if (!AskArchitecture()) {
     CloseDialog();
     return kFalse;
   }
 
-  const std::string appsSetup = SelectAppsSetupPath(platform(), SourceDir, Flags(), useVxd);
+  const std::string appsSetup = SelectAppsSetupPath(platform(), SourceDir, m_os, useVxd);
   if (FileExists(platform(), appsSetup)) {
     appsSetupFound = 1;
     return appsSetupFound;

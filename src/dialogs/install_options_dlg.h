@@ -20,12 +20,7 @@ class CInstallOptionsDlg : public CDialog {
  public:
   explicit CInstallOptionsDlg(Platform& platform, HWnd parent = nullptr);
 
-  int isWin95 = 0;
-  int isWin98 = 0;
-  int isWin98SE = 0;
-  int isNT4 = 0;
-  int isNT5 = 0;
-  int isWinME = 0;
+  WindowsVersionFlags m_os;
   int useVxd = 0;  // nonzero: VxD, 0: WDM
   std::string SourceDir;
   int appsSetupFound = 0;
@@ -49,7 +44,6 @@ class CInstallOptionsDlg : public CDialog {
   HIcon DialogIcon() override { return icon_; }
 
  private:
-  WindowsVersionFlags Flags() const;
   DeploymentContext Context(CallerVariant variant) const;
   void AddAboutEntry();
   // The architecture question; false when the user cancelled it.

@@ -24,7 +24,7 @@ constexpr DWORD kWaitTextPause = 200;
 DeploymentContext CInstallOptionsDlg::Context(CallerVariant variant) const {
   DeploymentContext context;
   context.variant = variant;
-  context.os = Flags();
+  context.os = m_os;
   context.useVxd = useVxd;
   context.sourceDir = SourceDir;
   context.windows98SEDriver = se98Driver;
@@ -47,7 +47,7 @@ void CInstallOptionsDlg::OnOK() {
   RedrawControl(res::kWaitText);
   platform().Sleep(kWaitTextPause);
 
-  if (driverChecked && !isNT4) {
+  if (driverChecked && !m_os.isWinNT4) {
     StageDriver();
     if (!appsChecked && useVxd == 0) {
       StartStagedDriverSetup();
@@ -59,7 +59,7 @@ void CInstallOptionsDlg::OnOK() {
     InstallApplications(driverChecked);
     return;
   }
-  if (!driverChecked || isNT4) {
+  if (!driverChecked || m_os.isWinNT4) {
     CDialog::OnOK();
     return;
   }
@@ -88,7 +88,7 @@ void CInstallOptionsDlg::InstallApplications(bool driverChecked) {
   UninstallPreviousApps(platform());
   HideDialog();
 
-  std::string appsSetup = SelectAppsSetupPath(platform(), SourceDir, Flags(), useVxd);
+  std::string appsSetup = SelectAppsSetupPath(platform(), SourceDir, m_os, useVxd);
   while (!FileExists(platform(), appsSetup)) {
     const int answer = platform().MessageBoxA(m_hWnd, text::kCannotFindAppsSetupInsertCd,
                                               text::kCaptionSetup, kMbOkCancel);
@@ -98,10 +98,10 @@ void CInstallOptionsDlg::InstallApplications(bool driverChecked) {
       CDialog::OnOK();
       return;
     }
-    appsSetup = SelectAppsSetupPath(platform(), SourceDir, Flags(), useVxd);
+    appsSetup = SelectAppsSetupPath(platform(), SourceDir, m_os, useVxd);
   }
 
-  WriteContinuationFile(platform(), driverChecked && useVxd == 0, isWin98SE != 0);
+  WriteContinuationFile(platform(), driverChecked && useVxd == 0, m_os.isWin98SE != 0);
   LaunchAppsSetup(platform(), appsSetup);
   CDialog::OnOK();
 }
