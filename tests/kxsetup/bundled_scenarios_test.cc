@@ -25,14 +25,6 @@ sim::RunResult RunWith(sim::Machine& m, const std::string& arguments) {
   return sim::RunSetup(m, options);
 }
 
-sim::Machine BundledMachine(const std::string& name, const std::string& media) {
-  sim::Machine m;
-  std::string error;
-  EXPECT_TRUE(sim::LoadMachineImage(test::ExamplePath("machines/" + name), &m, &error)) << error;
-  test::MountExampleMedia(m, media);
-  return m;
-}
-
 std::string Read(const sim::Machine& m, const std::string& path) {
   std::string bytes;
   m.files.ReadFile(path, &bytes);
@@ -86,7 +78,7 @@ TEST(BundledScenarios, DriverSwitchInstallsTheRightArchitectureOnEachRelease) {
   };
   for (const DriverCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.machine << " " << c.media);
-    sim::Machine m = BundledMachine(c.machine, c.media);
+    sim::Machine m = test::BundledMachine(c.machine, c.media);
     const sim::RunResult r = RunWith(m, c.arguments);
     ASSERT_EQ(r.outcome, sim::RunOutcome::kCompleted) << r.message << Transcript(r);
     EXPECT_EQ(r.exitCode, 0);
@@ -115,7 +107,7 @@ TEST(BundledScenarios, DriverSwitchInstallsTheRightArchitectureOnEachRelease) {
 
 // The run reads as the steps of the unattended installation, in order.
 TEST(BundledScenarios, DriverRunOnMeReadsAsTheStepList) {
-  sim::Machine m = BundledMachine("winme", "new-layout");
+  sim::Machine m = test::BundledMachine("winme", "new-layout");
   const sim::RunResult r = RunWith(m, "/DRIVER");
   ASSERT_EQ(r.outcome, sim::RunOutcome::kCompleted) << r.message;
   EXPECT_EQ(Steps(r), (std::vector<std::string>{
@@ -149,7 +141,7 @@ TEST(BundledScenarios, FlatPackageInstallsAndHandsOverToAPendingDirectXSetup) {
   };
   for (const PackageCase& c : cases) {
     SCOPED_TRACE(c.what);
-    sim::Machine m = BundledMachine(c.machine, "web-flat");
+    sim::Machine m = test::BundledMachine(c.machine, "web-flat");
     if (c.directXPending) {
       m.files.WriteFile(kContinuationFile,
                         "[Need_To_InstallDriver]\r\nInstallDX=YES\r\n"
@@ -188,7 +180,7 @@ TEST(BundledScenarios, FlatPackageInstallsAndHandsOverToAPendingDirectXSetup) {
 TEST(BundledScenarios, ApSwitchReplacesTheApplicationsPackage) {
   for (DWORD exitCode : {DWORD{0}, kStillActive}) {
     SCOPED_TRACE(exitCode);
-    sim::Machine m = BundledMachine("win98se", "new-layout");
+    sim::Machine m = test::BundledMachine("win98se", "new-layout");
     sim::ProgramBehaviour* uninstaller = nullptr;
     for (sim::ProgramBehaviour& program : m.programs) {
       if (program.path == "C:\\WINDOWS\\IsUninst.exe") uninstaller = &program;

@@ -22,9 +22,10 @@ std::string Quote(const std::string& arg) {
 
 }  // namespace
 
+// The folder is the process's own: tests of one fixture run side by side in
+// separate processes (ctest -j), and other checkouts run the same tests on the
+// same machine.
 KxsetupRunner::KxsetupRunner(const std::string& name)
-    // The process id keeps tests that run at the same time (ctest -j, other
-    // checkouts on the machine) out of each other's scratch folders.
     : dir_(fs::temp_directory_path() /
            ("kxsetup-" + name + "-" + std::to_string(static_cast<long>(::getpid())))) {
   fs::remove_all(dir_);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/machine/machine_image.h"
 #include "sim/run/change_text.h"
 
 namespace kx::test {
@@ -54,6 +55,14 @@ std::string ExamplePath(const std::string& relative) {
 
 void MountExampleMedia(sim::Machine& machine, const std::string& name, char letter) {
   MountMediaFolder(machine, ExamplePath("media/" + name), letter);
+}
+
+sim::Machine BundledMachine(const std::string& machine, const std::string& media) {
+  sim::Machine m;
+  std::string error;
+  EXPECT_TRUE(sim::LoadMachineImage(ExamplePath("machines/" + machine), &m, &error)) << error;
+  MountExampleMedia(m, media);
+  return m;
 }
 
 std::string DescribeChanges(const sim::Machine& before, const sim::Machine& after) {

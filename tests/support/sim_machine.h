@@ -55,6 +55,10 @@ std::string ExamplePath(const std::string& relative);
 // The bundled installation media ("new-layout", "old-layout", ...) as the CD.
 void MountExampleMedia(sim::Machine& machine, const std::string& name, char letter = 'D');
 
+// A bundled machine image ("win98se") with bundled media ("web-flat") as
+// its CD. Fails the current test when the image does not load.
+sim::Machine BundledMachine(const std::string& machine, const std::string& media);
+
 // The changes from before to after, one line each, for failure messages.
 std::string DescribeChanges(const sim::Machine& before, const sim::Machine& after);
 

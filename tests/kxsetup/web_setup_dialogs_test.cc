@@ -4,19 +4,10 @@
 
 #include <string>
 
-#include "sim/machine/machine_image.h"
 #include "support/sim_machine.h"
 
 namespace kx {
 namespace {
-
-sim::Machine ExampleMachine(const std::string& name, const std::string& media) {
-  sim::Machine m;
-  std::string error;
-  EXPECT_TRUE(sim::LoadMachineImage(test::ExamplePath("machines/" + name), &m, &error)) << error;
-  test::MountExampleMedia(m, media);
-  return m;
-}
 
 sim::RunResult RunWithDialogAnswer(sim::Machine& m, const std::string& dialogRule,
                                    const std::string& arguments = "") {
@@ -28,7 +19,7 @@ sim::RunResult RunWithDialogAnswer(sim::Machine& m, const std::string& dialogRul
 }
 
 TEST(WebSetupDialogs, TheVxdPackageInstallsThroughDialog103) {
-  sim::Machine m = ExampleMachine("win98", "web-dialog");
+  sim::Machine m = test::BundledMachine("win98", "web-dialog");
   const sim::RunResult r = RunWithDialogAnswer(
       m, "[dialog]\ndialog = 103\ncheck = Disable MIDI port (device)\ncheck = 1001\nend = OK\n");
   ASSERT_EQ(r.outcome, sim::RunOutcome::kCompleted) << r.message;
@@ -48,7 +39,7 @@ TEST(WebSetupDialogs, TheVxdPackageInstallsThroughDialog103) {
 }
 
 TEST(WebSetupDialogs, TheWdmPackageInstallsThroughDialog131) {
-  sim::Machine m = ExampleMachine("win98se", "web-dialog-wdm");
+  sim::Machine m = test::BundledMachine("win98se", "web-dialog-wdm");
   const sim::RunResult r =
       RunWithDialogAnswer(m, "[dialog]\ndialog = 131\nclick = 1012\nclick = 1000\nend = OK\n");
   ASSERT_EQ(r.outcome, sim::RunOutcome::kCompleted) << r.message;
@@ -71,7 +62,7 @@ TEST(WebSetupDialogs, CancelEndsWithoutInstalling) {
   for (const CancelCase& c :
        {CancelCase{"win98", "web-dialog", 103}, CancelCase{"win98se", "web-dialog-wdm", 131}}) {
     SCOPED_TRACE(c.media);
-    sim::Machine m = ExampleMachine(c.machine, c.media);
+    sim::Machine m = test::BundledMachine(c.machine, c.media);
     const sim::RunResult r = RunWithDialogAnswer(m, "[dialog]\nend = Cancel\n");
     ASSERT_EQ(r.outcome, sim::RunOutcome::kCompleted) << r.message;
     EXPECT_EQ(r.exitCode, 0);
