@@ -1,6 +1,7 @@
 #include "support/kxsetup_runner.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -22,7 +23,8 @@ std::string Quote(const std::string& arg) {
 }  // namespace
 
 KxsetupRunner::KxsetupRunner(const std::string& name)
-    : dir_(fs::temp_directory_path() / ("kxsetup-" + name)) {
+    : dir_(fs::temp_directory_path() /
+           ("kxsetup-" + name + "-" + std::to_string(static_cast<long>(getpid())))) {
   fs::remove_all(dir_);
   fs::create_directories(dir_);
 }
