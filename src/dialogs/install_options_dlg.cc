@@ -106,7 +106,8 @@ bool CInstallOptionsDlg::OnClicked(int controlId) {
 
 void CInstallOptionsDlg::OnSysCommand(UINT id) {
   if ((id & kSysCommandMask) == IDM_ABOUTBOX) {
-    CAboutDlg about(platform());
+    // Owned by this dialog, which stays disabled while the About box is open.
+    CAboutDlg about(platform(), m_hWnd);
     about.DoModal();
   } else {
     CDialog::OnSysCommand(id);

@@ -23,8 +23,10 @@ std::string Quote(const std::string& arg) {
 }  // namespace
 
 KxsetupRunner::KxsetupRunner(const std::string& name)
+    // The process id keeps tests that run at the same time (ctest -j, other
+    // checkouts on the machine) out of each other's scratch folders.
     : dir_(fs::temp_directory_path() /
-           ("kxsetup-" + name + "-" + std::to_string(static_cast<long>(getpid())))) {
+           ("kxsetup-" + name + "-" + std::to_string(static_cast<long>(::getpid())))) {
   fs::remove_all(dir_);
   fs::create_directories(dir_);
 }

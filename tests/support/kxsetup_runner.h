@@ -20,8 +20,8 @@ struct KxsetupResult {
 
 class KxsetupRunner {
  public:
-  // The scratch folder is made afresh under the host's temporary folder,
-  // named for the test and the process, so that tests run side by side.
+  // The scratch folder is made afresh under the host's temporary folder, one
+  // per name and process.
   explicit KxsetupRunner(const std::string& name);
   ~KxsetupRunner();
   KxsetupRunner(const KxsetupRunner&) = delete;
