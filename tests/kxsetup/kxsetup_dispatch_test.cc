@@ -66,7 +66,9 @@ fs::path OptionsFile(const fs::path& media) {
 
 class KxsetupDispatch : public ::testing::Test {
  protected:
-  KxsetupDispatch() : kxsetup_("dispatch") {}
+  KxsetupDispatch()
+      : kxsetup_("dispatch-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
 
   // Runs the case; the report and the machine afterwards go to the scratch folder.
   KxsetupResult RunCase(const DispatchCase& c, std::string* report, const fs::path& out) {
