@@ -71,9 +71,6 @@ CallOutcome SimPlatform::Run(const std::function<void()>& fn) {
     outcome.end = CallEnd::kStuck;
     outcome.message = stop.reason;
     transcript_.Add(world_.now(), "stopped: " + stop.reason);
-  } catch (const NotAvailableStop& stop) {
-    outcome.end = CallEnd::kNotAvailable;
-    outcome.message = stop.feature;
   }
   transcript_.Flush();
   return outcome;
@@ -102,11 +99,6 @@ void SimPlatform::Pause(DWORD milliseconds, const char* call) {
 void SimPlatform::EndProcess(int code) {
   Note("exit(" + std::to_string(code) + ")");
   throw ProcessExitStop{code};
-}
-
-void SimPlatform::StopNotAvailable(const char* feature) {
-  Note(std::string("not available yet: ") + (feature ? feature : ""));
-  throw NotAvailableStop{feature ? feature : ""};
 }
 
 // ---- Command line, version and folders. ----

@@ -88,13 +88,12 @@ enum class CallEnd {
   kReturned,      // the function returned
   kExited,        // exit() was called
   kStuck,         // stopped: it would wait forever
-  kNotAvailable,  // it reached a path that is not built yet
 };
 
 struct CallOutcome {
   CallEnd end = CallEnd::kReturned;
   int exitCode = 0;     // for kExited
-  std::string message;  // why it was stopped, or the feature not available
+  std::string message;  // why it was stopped
 };
 
 class SimPlatform : public Platform {
@@ -105,7 +104,7 @@ class SimPlatform : public Platform {
   SimPlatform& operator=(const SimPlatform&) = delete;
 
   // Runs fn the way Setup runs, catching the ends that unwind the run
-  // (exit(), stuck, not available). Open streams are flushed and closed
+  // (exit(), stuck). Open streams are flushed and closed
   // after exit(), as the run-time library does.
   CallOutcome Run(const std::function<void()>& fn);
 
@@ -243,7 +242,6 @@ class SimPlatform : public Platform {
 
  protected:
   void EndProcess(int code) override;
-  void StopNotAvailable(const char* feature) override;
 
  private:
   // A snapshot of the present devices, taken by SetupDiGetClassDevsA.

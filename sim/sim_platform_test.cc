@@ -305,15 +305,12 @@ TEST(SimPlatformClock, WaitingPastADayIsStuck) {
   EXPECT_EQ(p.Now(), 24 * kHour);
 }
 
-TEST(SimPlatformClock, ExitAndNotAvailableUnwindTheRun) {
+TEST(SimPlatformClock, ExitUnwindsTheRun) {
   Machine m = MakeMachine("ME");
   SimPlatform p(m);
   CallOutcome end = p.Run([&] { p.Exit(0); });
   EXPECT_EQ(end.end, CallEnd::kExited);
   EXPECT_EQ(end.exitCode, 0);
-  end = p.Run([&] { p.NotAvailableYet("the main dialog"); });
-  EXPECT_EQ(end.end, CallEnd::kNotAvailable);
-  EXPECT_EQ(end.message, "the main dialog");
   end = p.Run([] {});
   EXPECT_EQ(end.end, CallEnd::kReturned);
 }

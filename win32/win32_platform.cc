@@ -400,12 +400,6 @@ DWORD Win32Platform::SleepEx(DWORD milliseconds, BOOL alertable) {
 
 void Win32Platform::EndProcess(int code) { std::exit(code); }
 
-void Win32Platform::StopNotAvailable(const char* feature) {
-  std::string text = std::string(feature) + " is not available in this build.";
-  ::MessageBoxA(nullptr, text.c_str(), "Setup", MB_OK);
-  std::exit(0);
-}
-
 void Win32Platform::BeginWaitCursor() { ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT)); }
 
 void Win32Platform::EndWaitCursor() { ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW)); }

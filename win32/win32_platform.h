@@ -138,7 +138,6 @@ class Win32Platform : public Platform {
 
  protected:
   void EndProcess(int code) override;
-  void StopNotAvailable(const char* feature) override;
 
  private:
   DWORD ScaledPause(DWORD milliseconds) const;

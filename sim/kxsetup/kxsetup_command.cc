@@ -177,10 +177,6 @@ int RunKxsetup(const std::vector<std::string>& args, const KxsetupEnvironment& e
       err << "kxsetup: the run was stopped as stuck: " << result.message << "\n";
       status = kExitStuck;
       break;
-    case RunOutcome::kNotAvailable:
-      err << "kxsetup: Setup reached a path that is not available yet: " << result.message << "\n";
-      status = kExitNotAvailable;
-      break;
     case RunOutcome::kFailed:
       err << "kxsetup: the simulation failed: " << result.message << "\n";
       status = kExitFailed;

@@ -15,7 +15,6 @@ inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitStuck = 3;
-inline constexpr int kExitNotAvailable = 4;
 
 struct KxsetupEnvironment {
   std::string examplesDir;           // holds machines/winme and media/new-layout

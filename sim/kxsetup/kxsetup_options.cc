@@ -118,7 +118,7 @@ Everything after -- is Setup's command line, for example: kxsetup -- /DRIVER
 
 Exit status: 0 the run completed (whatever Setup did), 1 the simulation or
 writing its results failed, 2 bad arguments or a bad machine image or answers
-file, 3 the run was stopped as stuck, 4 Setup reached a path not available yet.
+file, 3 the run was stopped as stuck.
 The environment variable KXSETUP_EXAMPLES names the examples folder holding
 the default machine and media.
 )";

@@ -40,9 +40,6 @@ std::string FormatRunSummary(const RunResult& r) {
     case RunOutcome::kStuck:
       out += "  Run stopped as stuck: " + r.message + "\n";
       break;
-    case RunOutcome::kNotAvailable:
-      out += "  Run stopped: not available yet: " + r.message + "\n";
-      break;
     case RunOutcome::kFailed:
       out += "  The simulation failed: " + r.message + "\n";
       break;

@@ -22,8 +22,6 @@ const char* RunOutcomeName(RunOutcome outcome) {
       return "completed";
     case RunOutcome::kStuck:
       return "stuck";
-    case RunOutcome::kNotAvailable:
-      return "not available";
     case RunOutcome::kFailed:
       return "failed";
   }
@@ -80,9 +78,6 @@ RunResult RunSetup(Machine& machine, const RunOptions& options) {
           break;
         case CallEnd::kStuck:
           result.outcome = RunOutcome::kStuck;
-          break;
-        case CallEnd::kNotAvailable:
-          result.outcome = RunOutcome::kNotAvailable;
           break;
       }
       result.message = outcome.message;

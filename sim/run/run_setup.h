@@ -28,7 +28,6 @@ struct RunOptions {
 enum class RunOutcome {
   kCompleted,     // Setup ended by itself (returned or exit())
   kStuck,         // stopped: it would have waited forever
-  kNotAvailable,  // it reached a path that is not built yet
   kFailed,        // the simulation itself failed
 };
 
@@ -37,7 +36,7 @@ const char* RunOutcomeName(RunOutcome outcome);  // "completed", "stuck", ...
 struct RunResult {
   RunOutcome outcome = RunOutcome::kCompleted;
   int exitCode = 0;     // Setup's exit code, when completed
-  std::string message;  // why it was stopped, or the path not available
+  std::string message;  // why it was stopped
   bool restartRequested = false;
   UINT restartFlags = 0;
   SimTime endTime = 0;

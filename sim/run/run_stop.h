@@ -17,9 +17,4 @@ struct StuckStop {
   std::string reason;
 };
 
-// Setup reached a path that is not built yet.
-struct NotAvailableStop {
-  std::string feature;
-};
-
 }  // namespace kx::sim

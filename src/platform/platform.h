@@ -196,18 +196,8 @@ class Platform {
   // real backend records nothing, the simulated PC writes it to its transcript.
   virtual void BeginStep(const char* /*name*/) {}
 
-  // ---- Paths not built yet. ----
-  // Ends the run at a dispatch path whose installation is not available in
-  // this build. Setup.exe tells the user and exits with 0; the simulated PC
-  // stops the run and kxsetup exits with status 4. Goes when every path exists.
-  [[noreturn]] void NotAvailableYet(const char* feature) {
-    StopNotAvailable(feature);
-    std::abort();
-  }
-
  protected:
   virtual void EndProcess(int code) = 0;
-  virtual void StopNotAvailable(const char* feature) = 0;
 };
 
 }  // namespace kx

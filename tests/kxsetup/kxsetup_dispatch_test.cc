@@ -212,23 +212,20 @@ TEST_F(KxsetupDispatch, EachRowShowsInWhatSetupDoes) {
 }
 
 // What is no switch, or a switch the media's options override, leads to one
-// of the dialogs, here cancelled at once. A dialog that is not built yet ends
-// the run with kxsetup's status 4 naming it.
+// of the dialogs, here cancelled at once.
 TEST_F(KxsetupDispatch, NoSwitchOpensADialog) {
   struct DialogCase {
     const char* machine;
     std::string setupIni;
     const char* arguments;
-    int dialog;              // its resource number
-    const char* notBuiltAs;  // how the not-available message names it
+    int dialog;  // its resource number
   };
   const DialogCase cases[] = {
-      {"winme", "", "/AP /DRIVER", 102, "the main setup dialog"},
-      {"win98", "", "/AP ", 102, "the main setup dialog"},
-      {"nt4", "", "", 102, "the main setup dialog"},
-      {"nt4", Options("WebSetup=1\r\n"), "/AP", 103, "the driver options dialog"},
-      {"win95", Options("WebSetup=1\r\nInstallWDMDriver=1\r\n"), "/DRIVER", 131,
-       "the driver options dialog"},
+      {"winme", "", "/AP /DRIVER", 102},
+      {"win98", "", "/AP ", 102},
+      {"nt4", "", "", 102},
+      {"nt4", Options("WebSetup=1\r\n"), "/AP", 103},
+      {"win95", Options("WebSetup=1\r\nInstallWDMDriver=1\r\n"), "/DRIVER", 131},
   };
   const fs::path out = kxsetup_.dir() / "after";
   for (const DialogCase& c : cases) {
@@ -239,14 +236,10 @@ TEST_F(KxsetupDispatch, NoSwitchOpensADialog) {
                            .answers = "[dialog any]\nend = Cancel\n"};
     std::string report;
     const KxsetupResult r = RunCase(run, &report, out);
-    if (r.status == 4) {
-      EXPECT_NE(r.err.find(c.notBuiltAs), std::string::npos) << r.err;
-    } else {
-      ASSERT_EQ(r.status, 0) << r.err;
-      EXPECT_NE(report.find("{\"dialog\": " + std::to_string(c.dialog) + ", "), std::string::npos)
-          << report;
-      EXPECT_NE(report.find("\"result\": 2"), std::string::npos) << report;
-    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(report.find("{\"dialog\": " + std::to_string(c.dialog) + ", "), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\"result\": 2"), std::string::npos) << report;
     EXPECT_NE(report.find(kNothingStarted), std::string::npos) << report;
     EXPECT_NE(report.find(kNoRestart), std::string::npos) << report;
   }
