@@ -213,13 +213,14 @@ class WineRun:
         auto_log = (kx / "auto.log").read_text("utf-8", "replace") if (kx / "auto.log").exists() \
             else ""
         (self.work / "kxauto.log").write_text(auto_log)
-        # A message box is the dialog whose text is control 0xFFFF; any other
-        # dialog is one of Setup's own.
+        # A message box is the dialog with an icon place (control 1088) and
+        # its text in control 0xFFFF; any other dialog is one of Setup's own
+        # (whose unnamed labels are 0xFFFF too).
         dialog = None
         for line in auto_log.splitlines() + ["end"]:
             if (line.startswith("dialog ") or not line.startswith("  ")) and dialog is not None:
                 caption, texts = dialog
-                if 65535 in texts:
+                if 65535 in texts and 1088 in texts:
                     effects.messages.append((caption, texts[65535]))
                 else:
                     effects.dialogs.append(caption)

@@ -4,7 +4,7 @@
 // fails.
 //
 //   kxauto [--timeout SECONDS] [--cwd FOLDER] [--log FILE] [--spawn COMMAND]...
-//          [--on TEXT [--check ID] [--uncheck ID] [--click ID]]...
+//          [--on TEXT [--check ID] [--uncheck ID] [--click ID] [--command ID]]...
 //          (-- COMMAND LINE | --command-file FILE)
 //
 // The command line after " -- " is taken as written; --command-file reads it
@@ -16,7 +16,10 @@
 //
 // A rule (--on TEXT and the actions after it) applies to a dialog whose
 // caption or any control text contains TEXT; the first rule that matches is
-// used, and each rule answers one dialog only. A dialog no rule matches is
+// used, and each rule answers one dialog only. --click presses a control as
+// the user does (a disabled one cannot be pressed); --command sends the
+// dialog the command of a control as a program would, whatever the control's
+// state. A dialog no rule matches is
 // written down as "unexpected", closed with its first push button, and makes
 // the run fail.
 //
@@ -34,7 +37,7 @@
 namespace {
 
 struct Action {
-  enum Kind { kClick, kCheck, kUncheck } kind;
+  enum Kind { kClick, kCheck, kUncheck, kCommand } kind;
   int id;
 };
 
@@ -124,11 +127,12 @@ bool ParseOptions(Options& options) {
       }
     } else if (arg == "--on") {
       options.rules.push_back({*v, {}});
-    } else if (arg == "--click" || arg == "--check" || arg == "--uncheck") {
+    } else if (arg == "--click" || arg == "--check" || arg == "--uncheck" || arg == "--command") {
       if (options.rules.empty()) return false;
-      Action::Kind kind = arg == "--click"   ? Action::kClick
-                          : arg == "--check" ? Action::kCheck
-                                             : Action::kUncheck;
+      Action::Kind kind = arg == "--click"     ? Action::kClick
+                          : arg == "--check"   ? Action::kCheck
+                          : arg == "--uncheck" ? Action::kUncheck
+                                               : Action::kCommand;
       options.rules.back().actions.push_back({kind, std::atoi(v->c_str())});
     } else {
       return false;
@@ -223,14 +227,18 @@ const ControlInfo* FindControl(const std::vector<ControlInfo>& controls, int id)
 // tells the dialog. Posted, so that a long handler does not block us.
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 
-bool Apply(const Action& action, const std::vector<ControlInfo>& controls) {
-  const char* names[] = {"click", "check", "uncheck"};
+bool Apply(HWND dialog, const Action& action, const std::vector<ControlInfo>& controls) {
+  const char* names[] = {"click", "check", "uncheck", "command"};
   const ControlInfo* control = FindControl(controls, action.id);
   std::fprintf(out, "answer %s %d", names[action.kind], action.id);
   bool ok = true;
   if (control == nullptr) {
     std::fprintf(out, " failed: no such control");
     ok = false;
+  } else if (action.kind == Action::kCommand) {
+    if (!IsWindowEnabled(control->window)) std::fprintf(out, " (the control is disabled)");
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(action.id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(control->window));
   } else if (!IsWindowEnabled(control->window) || !IsWindowVisible(control->window)) {
     std::fprintf(out, " failed: the control is disabled or hidden");
     ok = false;
@@ -301,7 +309,7 @@ bool HandleDialogs(DWORD processId, Options& options, std::set<HWND>& seen) {
       continue;
     }
     rule->used = true;
-    for (const Action& action : rule->actions) ok = Apply(action, controls) && ok;
+    for (const Action& action : rule->actions) ok = Apply(dialog, action, controls) && ok;
   }
   return ok;
 }
@@ -313,7 +321,8 @@ int main() {
   if (!ParseOptions(options)) {
     std::fprintf(stderr,
                  "usage: kxauto [--timeout S] [--cwd DIR] [--log FILE] "
-                 "[--spawn COMMAND]... [--on TEXT [--check ID] [--uncheck ID] [--click ID]]... "
+                 "[--spawn COMMAND]... "
+                 "[--on TEXT [--check ID] [--uncheck ID] [--click ID] [--command ID]]... "
                  "(-- COMMAND | --command-file FILE)\n");
     return 4;
   }

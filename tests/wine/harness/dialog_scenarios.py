@@ -1,0 +1,150 @@
+"""The scenarios that go through Setup's own dialogs: the main dialog (its
+two boxes and the OK flow) and the architecture question before it.
+
+A dialog is answered by a DialogAnswer: under Wine kxauto works the real
+controls (boxes checked or unchecked by a click, as a user does), on the
+simulated PC kxsetup's answers file does the same by control id.
+
+Two kinds of expected values compare by what they name rather than letter
+for letter, because Wine's short names are hashed (PROG~FBU where Windows
+and the simulated PC have PROGRA~1) and its profile functions rewrite a whole
+file without its blank lines:
+  - Named(path): a path in which a short component stands for the long one;
+  - Profile(text): a profile file's lines, short names evened out.
+"""
+
+from __future__ import annotations
+
+import dataclasses
+
+from scenario import STANDIN, Answer, Expect, Scenario, profile_text
+from scenarios import RUN_KEY_REGISTRY, STAGING, SYSTRAY, WIN, new_layout
+
+MAIN = "PCI Audio Device Driver And Applications Setup Program"
+ARCHITECTURE = "Windows 98SE/ME device-driver architecture selection"
+APPS_BOX, DRIVER_BOX, VXD_RADIO, WDM_RADIO = 1001, 1002, 1004, 1005
+OK, CANCEL = 1, 2
+
+
+def _short_component_names(short: str, long: str) -> bool:
+    """Whether a path component in 8.3 form can stand for the long one: the
+    same name, or a name with a ~ tail whose head starts the long name (its
+    blanks left out), as both the FAT numbering and Wine's hashing make it."""
+    if short.upper() == long.upper():
+        return True
+    if "~" not in short:
+        return False
+    head = short.split("~", 1)[0].upper()
+    return bool(head) and long.replace(" ", "").upper().startswith(head)
+
+
+class Named(str):
+    """An expected path that equals any path naming the same file, short
+    components allowed on the side that was run."""
+
+    def __eq__(self, other):
+        if not isinstance(other, str):
+            return NotImplemented
+        mine, theirs = str(self).split("\\"), other.split("\\")
+        return len(mine) == len(theirs) and all(
+            _short_component_names(t, m) for m, t in zip(mine, theirs))
+
+    def __ne__(self, other):
+        equal = self.__eq__(other)
+        return equal if equal is NotImplemented else not equal
+
+    __hash__ = str.__hash__
+
+
+class Profile(bytes):
+    """An expected profile file, compared line by line after the known Wine
+    differences are evened out."""
+
+    def __eq__(self, other):
+        if other is not None and not isinstance(other, bytes):
+            return NotImplemented
+        return other is not None and profile_text(bytes(self)) == profile_text(other)
+
+    def __ne__(self, other):
+        equal = self.__eq__(other)
+        return equal if equal is NotImplemented else not equal
+
+    __hash__ = bytes.__hash__
+
+
+@dataclasses.dataclass
+class DialogAnswer(Answer):
+    """Answers one of Setup's own dialogs (caption containing `on`): boxes
+    checked and unchecked, then OK or Cancel pressed by a click, or, with
+    `command`, the command of a control sent to the dialog as a program
+    would send it (to press a button that is disabled)."""
+    command: int | None = None
+
+    def kxauto_args(self) -> list:
+        args = super().kxauto_args()
+        return args + ["--command", str(self.command)] if self.command is not None else args
+
+    def answers_ini(self) -> str:
+        lines = ["[dialog]", f"dialog = *{self.on}*"]
+        lines += [f"check = {c}" for c in self.check]
+        lines += [f"uncheck = {c}" for c in self.uncheck]
+        if self.command is not None:
+            lines.append(f"command = {self.command}")
+        elif self.click is not None:
+            lines.append({OK: "end = OK", CANCEL: "end = Cancel"}.get(self.click,
+                                                                    f"click = {self.click}"))
+        return "\r\n".join(lines) + "\r\n"
+
+
+def continuation(reboot: str, driver: str, command: str, install_dx: str) -> Profile:
+    return Profile(("[Need_To_Reboot]\r\nInstall=" + reboot + "\r\n"
+                    "[Need_To_InstallDriver]\r\nInstall=" + driver + "\r\nCommand=" + command
+                    + "\r\nInstallDX=" + install_dx + "\r\n").encode("cp1252"))
+
+
+KXISETUP = WIN + "\\KXISETUP.INI"
+WDM_FOLDER = STAGING + "WIN_ME\\"
+# The same folder as Setup names it in the continuation file.
+WDM_FOLDER_SHORT = "C:\\PROGRA~1\\Kestrix\\WIN_ME\\"
+# The media of the main dialog runs: the bundled new layout, with programs
+# Setup starts (applications setups, the staged second-stage setup) as
+# stand-ins that write down how they were started.
+MEDIA = {"W2K-ME\\app\\Setup.exe": STANDIN, "W95-98\\app\\Setup.exe": STANDIN,
+         "W2K-ME\\drv\\Setup.exe": STANDIN}
+ME_APPS_SETUP = ("D:\\W2K-ME\\app\\Setup.exe", "D:\\W2K-ME")
+# The staging folder as current folder (a folder is written without its
+# final backslash by the stand-ins and in kxsetup's report).
+WDM_CURRENT = Named(STAGING + "WIN_ME")
+# The tray restarted after the mixer and tray were quiesced for the staging.
+SYSTRAY_START = ("SysTray.exe", "D:\\W2K-ME")
+NO_DRIVER_LATER = continuation("YES", "NO", "", "NO")
+
+
+def main_scenario(name: str, release: str = "winme", setup_ini: str = "[Default]\r\n",
+                  answers: tuple = (), **expect) -> Scenario:
+    """A start with no switch from the new-layout media: Setup shows its main
+    dialog (after the architecture question when setup.ini asks for it)."""
+    return Scenario(name=name, release=release, setup_ini=setup_ini, media_from="new-layout",
+                    media=MEDIA, registry=RUN_KEY_REGISTRY, files={SYSTRAY: STANDIN},
+                    answers=list(answers), expect=Expect(**expect))
+
+
+def staged_wdm() -> dict:
+    return {WDM_FOLDER + "KXAUDIO.INF": new_layout("W2K-ME\\drv\\KXAUDIO.INF"),
+            WDM_FOLDER + "MESetup.dat": new_layout("W2K-ME\\drv\\MESetup.dat"),
+            STAGING + "WIN_9x": None}
+
+
+DIALOG_SCENARIOS = [
+    # What most people do: both boxes on ME, where WDM is the default. The
+    # driver is staged, the applications setup is started with the WDM
+    # staging folder current and the continuation file leaves the driver to
+    # the second stage ("MESetup.dat" there).
+    main_scenario(
+        "main_dialog_me_both_wdm",
+        answers=[DialogAnswer(on=MAIN, click=OK)],
+        dialogs=[MAIN],
+        starts=[SYSTRAY_START, (ME_APPS_SETUP[0], WDM_CURRENT)],
+        files={**staged_wdm(),
+               KXISETUP: continuation("NO", "YES", WDM_FOLDER_SHORT + "MESetup.dat", "NO")}),
+]
