@@ -117,6 +117,7 @@ ME_APPS_SETUP = ("D:\\W2K-ME\\app\\Setup.exe", "D:\\W2K-ME")
 WDM_CURRENT = Named(STAGING + "WIN_ME")
 # The tray restarted after the mixer and tray were quiesced for the staging.
 SYSTRAY_START = ("SysTray.exe", "D:\\W2K-ME")
+ASK_ON_ME = "[InstallOption]\r\nWindowsMEDriverAskUser=1\r\n"
 NO_DRIVER_LATER = continuation("YES", "NO", "", "NO")
 
 
@@ -147,4 +148,57 @@ DIALOG_SCENARIOS = [
         starts=[SYSTRAY_START, (ME_APPS_SETUP[0], WDM_CURRENT)],
         files={**staged_wdm(),
                KXISETUP: continuation("NO", "YES", WDM_FOLDER_SHORT + "MESetup.dat", "NO")}),
+    # The driver alone with WDM: staging, then the staged setup program is
+    # started with "/DRIVER" from the short staging folder and does the rest.
+    main_scenario(
+        "main_dialog_me_driver_only_wdm",
+        answers=[DialogAnswer(on=MAIN, uncheck=(APPS_BOX,), click=OK)],
+        dialogs=[MAIN],
+        starts=[SYSTRAY_START, (Named(WDM_FOLDER + "Setup.exe /DRIVER"), WDM_CURRENT)],
+        files={**staged_wdm(), KXISETUP: None}),
+    # The applications alone: nothing is staged, the continuation file asks
+    # for the restart and for no driver.
+    main_scenario(
+        "main_dialog_me_apps_only",
+        answers=[DialogAnswer(on=MAIN, uncheck=(DRIVER_BOX,), click=OK)],
+        dialogs=[MAIN],
+        starts=[ME_APPS_SETUP],
+        files={STAGING: None, KXISETUP: NO_DRIVER_LATER}),
+    # setup.ini asks ME users for the architecture: the question comes before
+    # the main dialog, preset to WDM; VxD chosen there stages the VxD driver
+    # and picks the applications setup of that architecture.
+    main_scenario(
+        "main_dialog_me_asked_vxd",
+        setup_ini=ASK_ON_ME,
+        answers=[DialogAnswer(on=ARCHITECTURE, check=(VXD_RADIO,), click=OK),
+                 DialogAnswer(on=MAIN, click=OK)],
+        dialogs=[ARCHITECTURE, MAIN],
+        starts=[SYSTRAY_START, ("D:\\W95-98\\app\\Setup.exe", "D:\\W2K-ME")],
+        files={STAGING + "WIN_9x\\kxvxd.vxd": new_layout("W95-98\\drv\\98\\kxvxd.vxd"),
+               STAGING + "WIN_ME": None, KXISETUP: NO_DRIVER_LATER}),
+    # Cancel there closes the main dialog before it is shown: nothing happens.
+    main_scenario(
+        "main_dialog_me_question_cancelled",
+        setup_ini=ASK_ON_ME,
+        answers=[DialogAnswer(on=ARCHITECTURE, check=(VXD_RADIO,), click=CANCEL)],
+        dialogs=[ARCHITECTURE],
+        files={STAGING: None, KXISETUP: None}),
+    # 98 SE's own key asks there, preset to VxD; WDM chosen, driver only: the
+    # staged setup takes over as on ME.
+    main_scenario(
+        "main_dialog_98se_asked_wdm_driver_only",
+        release="win98",
+        setup_ini="[InstallOption]\r\nWindows98SEDriverAskUser=1\r\n",
+        answers=[DialogAnswer(on=ARCHITECTURE, check=(WDM_RADIO,), click=OK),
+                 DialogAnswer(on=MAIN, uncheck=(APPS_BOX,), click=OK)],
+        dialogs=[ARCHITECTURE, MAIN],
+        starts=[SYSTRAY_START, (Named(WDM_FOLDER + "Setup.exe /DRIVER"), WDM_CURRENT)],
+        files={**staged_wdm(), KXISETUP: None}),
+    # Both boxes unchecked: OK is disabled; its command sent anyway ends the
+    # dialog as Cancel and changes nothing.
+    main_scenario(
+        "main_dialog_both_unchecked",
+        answers=[DialogAnswer(on=MAIN, uncheck=(APPS_BOX, DRIVER_BOX), command=OK)],
+        dialogs=[MAIN],
+        files={STAGING: None, KXISETUP: None}),
 ]
