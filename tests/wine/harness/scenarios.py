@@ -86,6 +86,17 @@ MIXER_RUN_VALUE = {RUN_KEY: {"Kestrix Mixer": WIN + "\\NewMixer.exe /startup",
                              "SystemTray": "SysTray.Exe"}}
 
 
+CONTINUATION_FILE = WIN + "\\KXISETUP.INI"
+
+
+def web_dialog(name: str) -> bytes:
+    return (EXAMPLE_MEDIA / "web-dialog" / name).read_bytes()
+
+
+def web_dialog_wdm(name: str) -> bytes:
+    return (EXAMPLE_MEDIA / "web-dialog-wdm" / name).read_bytes()
+
+
 def new_layout(path: str) -> bytes:
     """A file of the bundled new-layout media, as staging must copy it."""
     return (EXAMPLE_MEDIA / "new-layout" / path.replace("\\", "/")).read_bytes()
@@ -287,6 +298,85 @@ SCENARIOS = [
             # tree, the renames and the blanked run= line.
             same_files=[WIN + "\\inf\\KXVXD.INF", WIN + "\\inf\\OTHER\\KXVXD.INF",
                         WIN + "\\WININIT.INI", WIN + "\\win.ini"]),
+        timeout_s=100,
+    ),
+    # Windows 95 takes the VxD driver from the media's "95" folder; on ME
+    # DriverOnly=1 is a driver request without any switch.
+    Scenario(
+        name="driver_unattended_95",
+        release="win95",
+        args="DRIVER",
+        media_from="new-layout",
+        registry=RUN_KEY_REGISTRY,
+        files={SYSTRAY: STANDIN},
+        answers=DRIVER_ANSWERS,
+        expect=Expect(
+            starts=[("SysTray.exe", "D:\\")],
+            messages=DRIVER_MESSAGES,
+            restart=True,
+            registry=MIXER_RUN_VALUE,
+            files={STAGING + "WIN_9x\\kxvxd.vxd": new_layout("W95-98\\drv\\95\\kxvxd.vxd"),
+                   WIN + "\\NewMixer.exe": new_layout("W95-98\\drv\\95\\Mixer.dat")}),
+        timeout_s=100,
+    ),
+    Scenario(
+        name="driver_only_option_me",
+        release="winme",
+        setup_ini="[InstallOption]\r\nDriverOnly=1\r\n",
+        media_from="new-layout",
+        registry=RUN_KEY_REGISTRY,
+        files={SYSTRAY: STANDIN},
+        answers=DRIVER_ANSWERS,
+        expect=Expect(
+            starts=[("SysTray.exe", "D:\\")],
+            messages=DRIVER_MESSAGES,
+            restart=True,
+            files={STAGING + "WIN_ME\\kxwdm.sys": new_layout("W2K-ME\\drv\\kxwdm.sys")}),
+        timeout_s=100,
+    ),
+    # The flat package (WebSetup neither 0 nor 1): the driver files lie in
+    # the media's root. With a pending DirectX installation in the
+    # continuation file it hands over to the DirectX setup instead of
+    # restarting, and marks the hand-off done.
+    Scenario(
+        name="flat_package_me_wdm",
+        release="winme",
+        setup_ini="[InstallOption]\r\nWebSetup=2\r\nInstallWDMDriver=1\r\n",
+        media_from="web-dialog-wdm",
+        registry=RUN_KEY_REGISTRY,
+        files={SYSTRAY: STANDIN},
+        answers=DRIVER_ANSWERS,
+        expect=Expect(
+            starts=[("SysTray.exe", "D:\\")],
+            messages=DRIVER_MESSAGES,
+            restart=True,
+            files={STAGING + "WIN_ME\\kxwdm.sys": web_dialog_wdm("kxwdm.sys"),
+                   WIN + "\\NewMixer.exe": web_dialog_wdm("Mixer.dat"),
+                   STAGING + "WIN_9x": None}),
+        timeout_s=100,
+    ),
+    Scenario(
+        name="flat_package_98se_directx_handoff",
+        release="win98",
+        setup_ini="[InstallOption]\r\nWebSetup=7\r\nInstallWDMDriver=0\r\n",
+        media_from="web-dialog",
+        media={"DirectX\\DXSETUP.EXE": STANDIN},
+        registry=RUN_KEY_REGISTRY,
+        files={SYSTRAY: STANDIN,
+               CONTINUATION_FILE: "[Need_To_Install_DX]\r\nInstall=YES\r\n"
+                                  "[Need_To_InstallDriver]\r\nInstallDX=YES\r\n"
+                                  "InstallDXCommand=D:\\DirectX\\DXSETUP.EXE\r\n"},
+        answers=[DRIVER_ANSWERS[0], Answer(on="DirectX will be installed", button="OK")],
+        expect=Expect(
+            starts=[("SysTray.exe", "D:\\"), ("D:\\DirectX\\DXSETUP.EXE", "D:\\")],
+            messages=[DRIVER_MESSAGES[0],
+                      ("Setup", "DirectX will be installed now. Please make sure the installation "
+                                "CD is in your CDROM.")],
+            registry=MIXER_RUN_VALUE,
+            files={STAGING + "WIN_9x\\kxvxd.vxd": web_dialog("kxvxd.vxd"),
+                   CONTINUATION_FILE: "[Need_To_Install_DX]\r\nInstall=YES\r\n"
+                                      "[Need_To_InstallDriver]\r\nInstallDX=NO\r\n"
+                                      "InstallDXCommand=NO\r\n"}),
         timeout_s=100,
     ),
 ]

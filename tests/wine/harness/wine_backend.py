@@ -76,10 +76,12 @@ def host_path(prefix: pathlib.Path, drives: dict, windows_path: str) -> pathlib.
 
 
 def write_new(path: pathlib.Path, data: bytes) -> None:
-    """Writes a file, never through a hard link shared with the base."""
+    """Writes a file in place of any of the same name in another case (as
+    Windows would see it), never through a hard link shared with the base."""
     path.parent.mkdir(parents=True, exist_ok=True)
-    if path.exists() or path.is_symlink():
-        path.unlink()
+    for existing in path.parent.iterdir():
+        if existing.name.upper() == path.name.upper() and not existing.is_dir():
+            existing.unlink()
     path.write_bytes(data)
 
 
