@@ -24,6 +24,8 @@ MAIN = "PCI Audio Device Driver And Applications Setup Program"
 ARCHITECTURE = "Windows 98SE/ME device-driver architecture selection"
 APPS_BOX, DRIVER_BOX, VXD_RADIO, WDM_RADIO = 1001, 1002, 1004, 1005
 OK, CANCEL = 1, 2
+ABOUT = "About Setup"
+ABOUT_COMMAND = 16  # the system-menu entry the main dialog adds
 
 
 def _short_component_names(short: str, long: str) -> bool:
@@ -77,15 +79,22 @@ class DialogAnswer(Answer):
     """Answers one of Setup's own dialogs (caption containing `on`): boxes
     checked and unchecked, then OK or Cancel pressed by a click, or, with
     `command`, the command of a control sent to the dialog as a program
-    would send it (to press a button that is disabled)."""
+    would send it (to press a button that is disabled). With `about`, the
+    About box is opened from the system menu first (and answered by a rule
+    of its own)."""
     command: int | None = None
+    about: bool = False
 
     def kxauto_args(self) -> list:
         args = super().kxauto_args()
+        if self.about:
+            args[2:2] = ["--sysmenu", str(ABOUT_COMMAND)]
         return args + ["--command", str(self.command)] if self.command is not None else args
 
     def answers_ini(self) -> str:
         lines = ["[dialog]", f"dialog = *{self.on}*"]
+        if self.about:
+            lines.append("system menu = *About*")
         lines += [f"check = {c}" for c in self.check]
         lines += [f"uncheck = {c}" for c in self.uncheck]
         if self.command is not None:
@@ -200,5 +209,13 @@ DIALOG_SCENARIOS = [
         "main_dialog_both_unchecked",
         answers=[DialogAnswer(on=MAIN, uncheck=(APPS_BOX, DRIVER_BOX), command=OK)],
         dialogs=[MAIN],
+        files={STAGING: None, KXISETUP: None}),
+    # The About box from the main dialog's system menu, then Cancel: nothing
+    # is installed.
+    main_scenario(
+        "main_dialog_about_box_then_cancel",
+        answers=[DialogAnswer(on=MAIN, about=True, click=CANCEL),
+                 DialogAnswer(on=ABOUT, click=OK)],
+        dialogs=[MAIN, ABOUT],
         files={STAGING: None, KXISETUP: None}),
 ]

@@ -4,7 +4,8 @@
 // fails.
 //
 //   kxauto [--timeout SECONDS] [--cwd FOLDER] [--log FILE] [--spawn COMMAND]...
-//          [--on TEXT [--check ID] [--uncheck ID] [--click ID] [--command ID]]...
+//          [--on TEXT [--sysmenu ID] [--check ID] [--uncheck ID] [--click ID]
+//                    [--command ID]]...
 //          (-- COMMAND LINE | --command-file FILE)
 //
 // The command line after " -- " is taken as written; --command-file reads it
@@ -19,7 +20,10 @@
 // used, and each rule answers one dialog only. --click presses a control as
 // the user does (a disabled one cannot be pressed); --command sends the
 // dialog the command of a control as a program would, whatever the control's
-// state. A dialog no rule matches is
+// state. --sysmenu chooses the system-menu entry with that command and
+// answers the dialogs it opens (by the same rules) until the dialog takes
+// input again, then goes on with the rule's next action. A dialog no rule
+// matches is
 // written down as "unexpected", closed with its first push button, and makes
 // the run fail.
 //
@@ -37,7 +41,7 @@
 namespace {
 
 struct Action {
-  enum Kind { kClick, kCheck, kUncheck, kCommand } kind;
+  enum Kind { kClick, kCheck, kUncheck, kCommand, kSysMenu } kind;
   int id;
 };
 
@@ -127,12 +131,14 @@ bool ParseOptions(Options& options) {
       }
     } else if (arg == "--on") {
       options.rules.push_back({*v, {}});
-    } else if (arg == "--click" || arg == "--check" || arg == "--uncheck" || arg == "--command") {
+    } else if (arg == "--click" || arg == "--check" || arg == "--uncheck" || arg == "--command" ||
+               arg == "--sysmenu") {
       if (options.rules.empty()) return false;
       Action::Kind kind = arg == "--click"     ? Action::kClick
                           : arg == "--check"   ? Action::kCheck
                           : arg == "--uncheck" ? Action::kUncheck
-                                               : Action::kCommand;
+                          : arg == "--command" ? Action::kCommand
+                                               : Action::kSysMenu;
       options.rules.back().actions.push_back({kind, std::atoi(v->c_str())});
     } else {
       return false;
@@ -227,11 +233,40 @@ const ControlInfo* FindControl(const std::vector<ControlInfo>& controls, int id)
 // tells the dialog. Posted, so that a long handler does not block us.
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 
-bool Apply(HWND dialog, const Action& action, const std::vector<ControlInfo>& controls) {
-  const char* names[] = {"click", "check", "uncheck", "command"};
+struct Session {
+  DWORD processId;
+  Options& options;
+  std::set<HWND> seen;
+};
+
+bool HandleDialogs(Session& session);
+
+// Chooses a system-menu entry and answers what it opens until the dialog is
+// enabled again (a modal dialog it owns has ended).
+bool OpenSystemMenuEntry(HWND dialog, int command, Session& session) {
+  PostMessageW(dialog, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
+  std::size_t before = session.seen.size();
+  bool ok = true;
+  for (DWORD started = GetTickCount(); GetTickCount() - started < 10000;) {
+    Sleep(50);
+    ok = HandleDialogs(session) && ok;
+    if (session.seen.size() > before && IsWindowEnabled(dialog)) return ok;
+  }
+  std::fprintf(out, "answer sysmenu %d failed: no dialog opened and closed again\n", command);
+  return false;
+}
+
+bool Apply(HWND dialog, const Action& action, const std::vector<ControlInfo>& controls,
+           Session& session) {
+  const char* names[] = {"click", "check", "uncheck", "command", "sysmenu"};
   const ControlInfo* control = FindControl(controls, action.id);
   std::fprintf(out, "answer %s %d", names[action.kind], action.id);
   bool ok = true;
+  if (action.kind == Action::kSysMenu) {
+    std::fprintf(out, "\n");
+    std::fflush(out);
+    return OpenSystemMenuEntry(dialog, action.id, session);
+  }
   if (control == nullptr) {
     std::fprintf(out, " failed: no such control");
     ok = false;
@@ -279,8 +314,10 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
 
 // Answers each new dialog of the process once. Returns false when something
 // went against the rules.
-bool HandleDialogs(DWORD processId, Options& options, std::set<HWND>& seen) {
-  Finder finder{processId, {}};
+bool HandleDialogs(Session& session) {
+  Options& options = session.options;
+  std::set<HWND>& seen = session.seen;
+  Finder finder{session.processId, {}};
   EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&finder));
   bool ok = true;
   for (HWND dialog : finder.dialogs) {
@@ -309,7 +346,7 @@ bool HandleDialogs(DWORD processId, Options& options, std::set<HWND>& seen) {
       continue;
     }
     rule->used = true;
-    for (const Action& action : rule->actions) ok = Apply(dialog, action, controls) && ok;
+    for (const Action& action : rule->actions) ok = Apply(dialog, action, controls, session) && ok;
   }
   return ok;
 }
@@ -319,11 +356,12 @@ bool HandleDialogs(DWORD processId, Options& options, std::set<HWND>& seen) {
 int main() {
   Options options;
   if (!ParseOptions(options)) {
-    std::fprintf(stderr,
-                 "usage: kxauto [--timeout S] [--cwd DIR] [--log FILE] "
-                 "[--spawn COMMAND]... "
-                 "[--on TEXT [--check ID] [--uncheck ID] [--click ID] [--command ID]]... "
-                 "(-- COMMAND | --command-file FILE)\n");
+    std::fprintf(
+        stderr,
+        "usage: kxauto [--timeout S] [--cwd DIR] [--log FILE] "
+        "[--spawn COMMAND]... "
+        "[--on TEXT [--sysmenu ID] [--check ID] [--uncheck ID] [--click ID] [--command ID]]... "
+        "(-- COMMAND | --command-file FILE)\n");
     return 4;
   }
   if (!options.log.empty()) {
@@ -362,11 +400,11 @@ int main() {
   std::fflush(out);
 
   bool ok = true;
-  std::set<HWND> seen;
+  Session session{process.dwProcessId, options, {}};
   DWORD started = GetTickCount();
   for (;;) {
     if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
-    ok = HandleDialogs(process.dwProcessId, options, seen) && ok;
+    ok = HandleDialogs(session) && ok;
     if (GetTickCount() - started > options.timeoutMs) {
       std::fprintf(out, "timeout after %lu ms: the program is ended\n", options.timeoutMs);
       TerminateProcess(process.hProcess, 259);
