@@ -157,6 +157,25 @@ DIALOG_SCENARIOS = [
         starts=[SYSTRAY_START, (ME_APPS_SETUP[0], WDM_CURRENT)],
         files={**staged_wdm(),
                KXISETUP: continuation("NO", "YES", WDM_FOLDER_SHORT + "MESetup.dat", "NO")}),
+    # 98 SE with WDM chosen by setup.ini: the same, and DirectX is announced
+    # to the programs that follow.
+    main_scenario(
+        "main_dialog_98se_both_wdm",
+        release="win98",
+        setup_ini="[InstallOption]\r\nWindows98SEDriver=1\r\n",
+        answers=[DialogAnswer(on=MAIN, click=OK)],
+        dialogs=[MAIN],
+        starts=[SYSTRAY_START, ("D:\\W2K-ME\\app\\Setup.exe", WDM_CURRENT)],
+        files={**staged_wdm(),
+               KXISETUP: continuation("NO", "YES", WDM_FOLDER_SHORT + "MESetup.dat", "YES")}),
+    # Media without the applications setup: the main dialog ends the program
+    # before it is shown.
+    Scenario(
+        name="main_dialog_apps_setup_missing",
+        release="winme",
+        answers=[Answer(on="installation files", button="OK")],
+        expect=Expect(messages=[("Setup", "Can not find installation files.")],
+                      files={STAGING: None, KXISETUP: None})),
     # The driver alone with WDM: staging, then the staged setup program is
     # started with "/DRIVER" from the short staging folder and does the rest.
     main_scenario(
