@@ -18,7 +18,8 @@ from __future__ import annotations
 import dataclasses
 
 from scenario import STANDIN, Answer, Expect, Scenario, profile_text
-from scenarios import RUN_KEY_REGISTRY, STAGING, SYSTRAY, WIN, new_layout
+from scenarios import (DRIVER_ANSWERS, DRIVER_MESSAGES, MIXER_RUN_VALUE, RUN_KEY_REGISTRY,
+                       STAGING, SYSTRAY, WIN, new_layout)
 
 MAIN = "PCI Audio Device Driver And Applications Setup Program"
 ARCHITECTURE = "Windows 98SE/ME device-driver architecture selection"
@@ -184,6 +185,21 @@ DIALOG_SCENARIOS = [
         dialogs=[MAIN],
         starts=[SYSTRAY_START, (Named(WDM_FOLDER + "Setup.exe /DRIVER"), WDM_CURRENT)],
         files={**staged_wdm(), KXISETUP: None}),
+    # The driver alone with VxD (98 SE's default): staging, then the whole
+    # installation in this run, ending with the restart.
+    main_scenario(
+        "main_dialog_98se_driver_only_vxd",
+        release="win98",
+        answers=[DialogAnswer(on=MAIN, uncheck=(APPS_BOX,), click=OK), *DRIVER_ANSWERS],
+        dialogs=[MAIN],
+        messages=DRIVER_MESSAGES,
+        restart=True,
+        starts=[SYSTRAY_START, ("SysTray.exe", "D:\\W95-98\\drv\\98")],
+        registry=MIXER_RUN_VALUE,
+        files={STAGING + "WIN_9x\\kxvxd.vxd": new_layout("W95-98\\drv\\98\\kxvxd.vxd"),
+               WIN + "\\NewMixer.exe": new_layout("W95-98\\drv\\98\\Mixer.dat"),
+               STAGING + "WIN_ME": None, KXISETUP: None},
+        same_files=[WIN + "\\inf\\KXVXD.INF", WIN + "\\inf\\OTHER\\KXVXD.INF"]),
     # The applications alone: nothing is staged, the continuation file asks
     # for the restart and for no driver.
     main_scenario(
