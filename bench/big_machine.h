@@ -57,7 +57,7 @@ inline std::string InfText(int n, bool oldDriver) {
 
 struct InfFolderCounts {
   int files = 0;      // files made in the INF folder and its OTHER folder
-  int oldDriver = 0;  // old driver INFs among them (each with its PNF twin)
+  int oldDriver = 0;  // old driver INFs among them (in the INF folder with a PNF twin)
 };
 
 // Fills the INF folder to `files` files: OEMn.INF, KXn.INF and vendor INFs,
@@ -117,7 +117,8 @@ inline RegistryCounts AddRegistryKeys(sim::Machine& m, int keys) {
     if (r.CreateKey(path)) ++counts.keys;
   };
   const std::string hklm = "HKEY_LOCAL_MACHINE\\";
-  for (int d = 0; d < 3000; ++d) {
+  const int devices = keys / 33;  // 3,000 PCI devices in 100,000 keys
+  for (int d = 0; d < devices; ++d) {
     const bool card = d % 500 == 3;
     const std::string device = hklm + "Enum\\PCI\\VEN_" + (card ? "1A9C" : Hex4(0x1000 + d * 37)) +
                                "&DEV_01" + Number(d % 100, 2) + "&SUBSYS_" + Number(d, 8);

@@ -99,10 +99,12 @@ void WholeDriverInstallation(benchmark::State& state) {
   Scene& scene = TheScene();
   kx::sim::RunResult result;
   double peak = 0;
+  double before = 0;  // resident before the run, the machine and its copy held
   for (auto _ : state) {
     state.PauseTiming();
     kx::sim::Machine m = scene.machine;
     kx::bench::ResetPeakMemory();
+    before = kx::bench::PeakMemoryMegabytes();
     state.ResumeTiming();
     kx::sim::RunOptions options;
     options.arguments = "/DRIVER";
@@ -117,6 +119,7 @@ void WholeDriverInstallation(benchmark::State& state) {
   }
   state.counters["simulated_s"] = static_cast<double>(result.endTime) / 1000.0;
   state.counters["peak_MB"] = peak;
+  state.counters["before_run_MB"] = before;
   state.counters["files_changed"] = static_cast<double>(result.fileChanges.size());
   state.counters["registry_changes"] = static_cast<double>(result.registryChanges.size());
 }
@@ -143,6 +146,8 @@ void StagingCopy(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * scene.driverBytes));
+  state.counters["driver_files"] = CountFiles(scene.driverFolder);
+  state.counters["driver_MB"] = static_cast<double>(scene.driverBytes) / (1 << 20);
 }
 BENCHMARK(StagingCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,8 +1,11 @@
 // The old-driver removal on a large Windows 98 SE machine: an INF folder of
 // 5,000 files and a registry of 100,000 keys, each with a few dozen entries
-// of the old driver among them. Each iteration works on a fresh copy of the
-// machine (the copy is not timed).
+// of the old driver among them; and on one four times that size, to show how
+// the time grows. Each iteration works on a fresh copy of the machine (the
+// copy is not timed).
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 #include "big_machine.h"
 #include "cleanup/old_driver_removal.h"
@@ -21,21 +24,22 @@ struct BigMachine {
   kx::bench::RegistryCounts registry;
 };
 
-const BigMachine& Machine() {
-  static const BigMachine big = [] {
-    BigMachine b{kx::sim::MakeMachine("98SE"), {}, {}};
-    b.inf = kx::bench::AddInfFolder(b.machine, kInfFiles);
-    b.registry = kx::bench::AddRegistryKeys(b.machine, kRegistryKeys);
-    for (const char* file : {"SPACE3D.DLL", "K3D.DLL", "KXAUDIO.VXD", "KXMPU.EXE", "BNKWAVE.DAT"}) {
-      b.machine.files.WriteFile(b.machine.systemFolder + "\\" + file, "old driver file");
-    }
-    return b;
-  }();
-  return big;
+// The machine of that scale (1: the sizes above), made on first use.
+const BigMachine& Machine(int scale) {
+  static std::map<int, BigMachine> machines;
+  auto found = machines.find(scale);
+  if (found != machines.end()) return found->second;
+  BigMachine b{kx::sim::MakeMachine("98SE"), {}, {}};
+  b.inf = kx::bench::AddInfFolder(b.machine, kInfFiles * scale);
+  b.registry = kx::bench::AddRegistryKeys(b.machine, kRegistryKeys * scale);
+  for (const char* file : {"SPACE3D.DLL", "K3D.DLL", "KXAUDIO.VXD", "KXMPU.EXE", "BNKWAVE.DAT"}) {
+    b.machine.files.WriteFile(b.machine.systemFolder + "\\" + file, "old driver file");
+  }
+  return machines.emplace(scale, std::move(b)).first->second;
 }
 
 void RetireOldDriverFilesWithRenames(benchmark::State& state) {
-  const BigMachine& big = Machine();
+  const BigMachine& big = Machine(static_cast<int>(state.range(0)));
   std::size_t changes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -54,10 +58,16 @@ void RetireOldDriverFilesWithRenames(benchmark::State& state) {
   state.counters["old_infs"] = big.inf.oldDriver;
   state.counters["file_changes"] = static_cast<double>(changes);
 }
-BENCHMARK(RetireOldDriverFilesWithRenames)->Unit(benchmark::kMillisecond);
+// The copies between iterations take longer than the work itself: a fixed
+// number of iterations keeps the run short.
+BENCHMARK(RetireOldDriverFilesWithRenames)
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 void PurgeLegacyDeviceKeys(benchmark::State& state) {
-  const BigMachine& big = Machine();
+  const BigMachine& big = Machine(static_cast<int>(state.range(0)));
   int result = -1;
   std::size_t changes = 0;
   for (auto _ : state) {
@@ -78,7 +88,7 @@ void PurgeLegacyDeviceKeys(benchmark::State& state) {
   state.counters["registry_changes"] = static_cast<double>(changes);
   state.counters["result"] = result;
 }
-BENCHMARK(PurgeLegacyDeviceKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(PurgeLegacyDeviceKeys)->Arg(1)->Arg(4)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the answers-file reader. A rejected text must name
 // its line and leave the answers as they were; every accepted rule must be
 // usable: a known button, a use count that holds, patterns that match their
-// own text.
+// own text, a dialog's actions ending it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +15,8 @@ namespace {
 
 using kx::sim::AnswerRule;
 using kx::sim::Answers;
+using kx::sim::DialogAction;
+using kx::sim::DialogRule;
 using kx::sim::Question;
 
 bool NamesItsLine(const std::string& error) {
@@ -54,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!kx::sim::ParseAnswers(text, "input.ini", &answers, &error)) {
     FUZZ_CHECK(NamesItsLine(error));
     FUZZ_CHECK(answers.rules().size() == 1 && answers.rules()[0].answer == 1);
+    FUZZ_CHECK(answers.dialogRules().empty());
     return 0;
   }
 
@@ -66,6 +69,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A pattern read literally is one of the texts it matches.
     FUZZ_CHECK(kx::sim::WildcardMatch(rule.caption, rule.caption));
     FUZZ_CHECK(kx::sim::WildcardMatch(rule.text, rule.text));
+  }
+
+  // A dialog rule ends the dialog with its last action and only there; a sent
+  // command names a control id.
+  lastLine = 0;
+  for (const DialogRule& rule : answers.dialogRules()) {
+    FUZZ_CHECK(rule.line > lastLine);
+    lastLine = rule.line;
+    FUZZ_CHECK(!rule.actions.empty());
+    FUZZ_CHECK(rule.times >= 0 && rule.times <= 999999);
+    for (std::size_t i = 0; i < rule.actions.size(); ++i) {
+      const DialogAction::Kind kind = rule.actions[i].kind;
+      const bool ends = kind == DialogAction::Kind::kOk || kind == DialogAction::Kind::kCancel ||
+                        kind == DialogAction::Kind::kClose;
+      FUZZ_CHECK(ends == (i + 1 == rule.actions.size()));
+      if (kind == DialogAction::Kind::kCommand) {
+        const std::string& id = rule.actions[i].target;
+        FUZZ_CHECK(!id.empty() && id.size() <= 5 &&
+                   id.find_first_not_of("0123456789") == std::string::npos);
+      }
+    }
   }
 
   // The first rule answers its own question until it is used up; whatever

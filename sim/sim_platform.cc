@@ -309,10 +309,9 @@ BOOL SimPlatform::ShowWindow(HWnd window, int command) {
     }
     return wasVisible ? kTrue : kFalse;
   }
-  if (SimDialog* dialog = ControlFromHandle(window, &control)) {
+  if (ControlFromHandle(window, &control) != nullptr) {
     const bool wasVisible = control->visible;
     control->visible = command != kSwHide;
-    (void)dialog;
     return wasVisible ? kTrue : kFalse;
   }
   const std::size_t index = WindowIndex(window);

@@ -273,8 +273,10 @@ class SimPlatform : public Platform {
   HWnd ControlHandle(HWnd dialog, const SimDialog& open, const DialogControl& control) const;
   // Carries out one action of the person; false when the dialog has no such
   // control or menu entry.
-  bool Act(HWnd handle, SimDialog& dialog, const DialogAction& action, const std::string& by);
-  void Click(HWnd handle, SimDialog& dialog, DialogControl& control);
+  bool Act(SimDialog& dialog, const DialogAction& action, const std::string& by);
+  // A click on a control: nothing when it is disabled or hidden; an automatic
+  // check box or radio button changes its state before the dialog hears of it.
+  void Click(SimDialog& dialog, DialogControl& control);
   std::string DialogName(const SimDialog& dialog) const;
 
   // Every call counts; a run that calls Windows this often without time

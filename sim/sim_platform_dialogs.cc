@@ -95,7 +95,7 @@ INT_PTR SimPlatform::DialogBoxParamA(int templateId, HWnd /*parent*/, DialogHost
     const DialogReply reply = user_.Answer(dialog.state);
     for (const DialogAction& action : reply.actions) {
       if (dialog.ended) break;
-      if (!Act(handle, dialog, action, reply.by)) {
+      if (!Act(dialog, action, reply.by)) {
         throw StuckStop{reply.by + ": " + DialogName(dialog) + " has no " +
                         (action.kind == DialogAction::Kind::kSystemMenu ? "system menu entry \""
                                                                         : "control \"") +
@@ -112,7 +112,7 @@ INT_PTR SimPlatform::DialogBoxParamA(int templateId, HWnd /*parent*/, DialogHost
                         ")"};
       }
       const DialogAction action = user_.AskAtTerminal(dialog.state);
-      if (!Act(handle, dialog, action, "terminal") && ++refused >= kStuckQuestionRepeats) {
+      if (!Act(dialog, action, "terminal") && ++refused >= kStuckQuestionRepeats) {
         throw StuckStop{"the terminal gave no usable action for " + DialogName(dialog)};
       }
     }
@@ -121,8 +121,7 @@ INT_PTR SimPlatform::DialogBoxParamA(int templateId, HWnd /*parent*/, DialogHost
   return dialog.result;
 }
 
-bool SimPlatform::Act(HWnd handle, SimDialog& dialog, const DialogAction& action,
-                      const std::string& by) {
+bool SimPlatform::Act(SimDialog& dialog, const DialogAction& action, const std::string& by) {
   using Kind = DialogAction::Kind;
   dialogRecords_[dialog.record].actions.push_back(DescribeAction(action));
   Note(DialogName(dialog) + ": " + DescribeAction(action) + " (" + by + ")");
@@ -136,7 +135,7 @@ bool SimPlatform::Act(HWnd handle, SimDialog& dialog, const DialogAction& action
         Note(DialogName(dialog) + ": \"" + control->text + "\" is already so");
         return true;
       }
-      Click(handle, dialog, *control);
+      Click(dialog, *control);
       return true;
     }
     case Kind::kOk: {
@@ -144,7 +143,7 @@ bool SimPlatform::Act(HWnd handle, SimDialog& dialog, const DialogAction& action
       if (ok == nullptr) {
         dialog.host->OnCommand(kIdOk);
       } else {
-        Click(handle, dialog, *ok);
+        Click(dialog, *ok);
       }
       return true;
     }
@@ -170,7 +169,7 @@ bool SimPlatform::Act(HWnd handle, SimDialog& dialog, const DialogAction& action
   return false;
 }
 
-void SimPlatform::Click(HWnd handle, SimDialog& dialog, DialogControl& control) {
+void SimPlatform::Click(SimDialog& dialog, DialogControl& control) {
   if (!control.visible || !control.enabled) {
     Note(DialogName(dialog) + ": \"" + control.text + "\" is " +
          (control.visible ? "disabled" : "hidden") + "; the click does nothing");
@@ -181,7 +180,6 @@ void SimPlatform::Click(HWnd handle, SimDialog& dialog, DialogControl& control) 
       control.kind == ControlKind::kCheckBox || control.kind == ControlKind::kRadio;
   if (!isButton) return;
   dialog.state.ApplyClick(control);
-  (void)handle;
   dialog.host->OnCommand(control.id);
 }
 

@@ -42,7 +42,7 @@ const Drive* Machine::FindDrive(char letter) const {
   return nullptr;
 }
 
-std::string Machine::InfFolder() const { return windowsFolder + "\\INF"; }
+std::string Machine::InfFolder() const { return WithTrailingBackslash(windowsFolder) + "INF"; }
 
 std::vector<std::string> Machine::SourceList() const {
   std::vector<std::string> list;

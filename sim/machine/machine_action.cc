@@ -95,11 +95,13 @@ std::string_view AfterWords(std::string_view line, int words) {
   return Trim(line.substr(i));
 }
 
-// A KEY or PATH that runs to the end of the line, optionally quoted.
+// A KEY or PATH that runs to the end of the line, optionally quoted. Blanks
+// at its ends go, inside the quotes too: a line cannot keep them once written
+// out, and Windows drops them from file names anyway.
 std::string RestAsPath(std::string_view rest) {
   rest = Trim(rest);
   if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
-    rest = rest.substr(1, rest.size() - 2);
+    rest = Trim(rest.substr(1, rest.size() - 2));
   }
   return std::string(rest);
 }
@@ -291,7 +293,9 @@ bool ParseMachineAction(std::string_view line, MachineAction* out, std::string* 
     if (action.hardwareIds.empty()) return Fail(error, "the device has no hardware id");
   } else if (IsWord(verb, "remove") && IsWord(noun, "device")) {
     action.kind = ActionKind::kRemoveDevice;
-    action.instanceId = RestAsPath(rest);
+    // One quoted text is read as add device reads it ("" for a quote), the
+    // way FormatMachineAction writes it; anything else is the id as it stands.
+    action.instanceId = tokens.size() == 3 && tokens[2].quoted ? tokens[2].text : RestAsPath(rest);
     if (action.instanceId.empty()) return Fail(error, "the device's instance id is missing");
   } else if (IsWord(verb, "write") && IsWord(noun, "file")) {
     action.kind = ActionKind::kWriteFile;

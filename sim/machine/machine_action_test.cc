@@ -57,6 +57,11 @@ TEST(MachineAction, ReadsEachFormAndWritesItBack) {
       "add device \"PCI\\VEN_1A9C&DEV_0111\\1\" ids PCI\\VEN_1A9C&DEV_0111 \"PCI\\X Y\" removal "
       "fails",
       "remove device PCI\\VEN_1A9C&DEV_0111\\1",
+      "remove device \"PCI\\VEN_1A9C&DEV_0111\\1\"",
+      "remove device odd \"quoted\" id",
+      "remove device \"say \"\"hi\"\"\"",
+      "delete key \"HKLM\\Software\\Blank at the end \"",
+      "delete file \" C:\\Program Files\\Orvanta\\TuneStack.exe \"",
       "write file C:\\Program Files\\x.txt \"say \"\"hi\"\"\"",
       "delete file C:\\Program Files\\Orvanta\\TuneStack.exe",
   };

@@ -199,7 +199,15 @@ void ReadMachine(const IniSection& s, Machine* m, bool* foldersGiven) {
     m->windowsFolder = WindowsPath(*e);
     *foldersGiven = true;
     if (keys.Find("system_folder") == nullptr) {
-      m->systemFolder = m->windowsFolder + (release.IsNt() ? "\\system32" : "\\SYSTEM");
+      // A Windows folder at a drive's root keeps its backslash: D:\ gives D:\SYSTEM.
+      m->systemFolder =
+          WithTrailingBackslash(m->windowsFolder) + (release.IsNt() ? "system32" : "SYSTEM");
+      DosPath resolved;
+      if (ResolveDosPath(m->systemFolder, "", PathKind::Name, &resolved) != kErrorSuccess) {
+        Fail(e->line, "windows_folder leaves no room for its system folder " + m->systemFolder +
+                          " within " + std::to_string(kMaxPath) +
+                          " characters; give system_folder as well");
+      }
     }
   }
   if (const IniEntry* e = keys.Find("system_folder")) m->systemFolder = WindowsPath(*e);

@@ -122,6 +122,7 @@ TEST(MachineIni, ReleasesGiveTheirFoldersAndRawNumbersWork) {
       {"release = NT4", "C:\\WINNT", "C:\\WINNT\\system32", "NT4"},
       {"release = xp", "C:\\WINDOWS", "C:\\WINDOWS\\system32", "XP"},
       {"release = ME\r\nwindows_folder = D:\\WIN", "D:\\WIN", "D:\\WIN\\SYSTEM", "ME"},
+      {"release = NT4\r\nwindows_folder = D:\\", "D:\\", "D:\\system32", "NT4"},
       {"platform_id = 1\r\nversion = 4.10\r\nbuild = 0x040A0801", "C:\\WINDOWS",
        "C:\\WINDOWS\\SYSTEM", ""},
       {"release = 98\r\nbuild = 0x040A08AE", "C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM", ""},
@@ -187,6 +188,9 @@ TEST(MachineIni, RefusesMalformedLinesNamingThem) {
       {"[machine]\r\nrelease = ME\r\n[garage]\r\n", "m.ini:3:"},
       {"[machine]\r\nrelease = ME\r\nno equals sign\r\n", "m.ini:3:"},
       {"[machine]\r\nrelease = ME\r\nstart_folder = C:\\" + std::string(300, 'x') + "\r\n",
+       "m.ini:3:"},
+      // A Windows folder that fits, but its system folder would not.
+      {"[machine]\r\nrelease = NT4\r\nwindows_folder = C:\\" + std::string(250, 'w') + "\r\n",
        "m.ini:3:"},
       {std::string("\x7f\x45\x4c\x46\x01\x00\x00\x00garbage", 15), "m.ini:1:"},
   };

@@ -7,6 +7,8 @@
 #include "app/nt5_handoff.h"
 #include "app/unattended_install.h"
 #include "dialogs/install_options_dlg.h"
+#include "dialogs/vxd_options_dlg.h"
+#include "dialogs/wdm_options_dlg.h"
 
 namespace kx {
 
@@ -44,7 +46,8 @@ BOOL CSetupApp::InitInstance() {
       return kFalse;
     }
     case DispatchRow::kDriverOptionsDialog:
-      platform_.NotAvailableYet("the driver options dialog");
+      RunDriverOptionsDialog(options);
+      return kFalse;
     case DispatchRow::kFlatPackageOnNt4:
       platform_.Exit(0);
     case DispatchRow::kFlatPackage:
@@ -52,6 +55,19 @@ BOOL CSetupApp::InitInstance() {
       return kFalse;
   }
   return kFalse;
+}
+
+// The web-setup mode: the flat package's driver, WDM when InstallWDMDriver
+// asks for it, with the options the person chooses. The dialog's result does
+// not matter: Install ends the process, Cancel ends the program.
+void CSetupApp::RunDriverOptionsDialog(const SetupOptions& options) {
+  if (options.InstallWDMDriver != 0) {
+    CWdmOptionsDlg dialog(platform_);
+    dialog.DoModal();
+  } else {
+    CVxdOptionsDlg dialog(platform_);
+    dialog.DoModal();
+  }
 }
 
 int SetupMain(Platform& platform) {

@@ -24,6 +24,8 @@ class CSetupApp {
   int m_useVxd = 0;
 
  private:
+  void RunDriverOptionsDialog(const SetupOptions& options);
+
   Platform& platform_;
 };
 

@@ -95,6 +95,7 @@ void StagePackage026(Platform& platform, const VxdInstallRequest& request) {
 // each INF copy, even when the entry is missing or empty. An entry too long to
 // take the folder within its buffer is left as it is rather than cut.
 void PointInfsAtStaging(Platform& platform, const std::vector<std::string>& infCopies) {
+  platform.BeginStep("PatchInfSourceDisks");
   for (const std::string& inf : infCopies) {
     char buffer[kEntryBufferSize] = {};
     platform.GetPrivateProfileStringA(deploy::kSourceDisksNames, deploy::kVxdDiskId, "", buffer,
@@ -131,6 +132,7 @@ std::optional<std::string> RegisteredMixer(Platform& platform, const char* subKe
 // Replaces the installed mixer with the package's, and the Windows folder's
 // copy too when there is one; without a registered mixer nothing is touched.
 void RefreshInstalledMixer(Platform& platform) {
+  platform.BeginStep("RefreshInstalledMixer");
   std::optional<std::string> installed;
   for (const char* key : kMixerKeys) {
     installed = RegisteredMixer(platform, key);
@@ -148,6 +150,7 @@ void RefreshInstalledMixer(Platform& platform) {
 }  // namespace
 
 void InstallVxdDriver(Platform& platform, const VxdInstallRequest& request) {
+  platform.BeginStep("InstallVxdDriver");
   platform.BeginWaitCursor();
   ClosePlayerWindows(platform);
 

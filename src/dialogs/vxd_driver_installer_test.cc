@@ -74,10 +74,14 @@ TEST(InstallVxdDriverTest, RunsItsStepsInOrder) {
   const test::RecordedRun run = RunVxdInstall(m, options);
 
   const std::vector<std::string> expected = {
+      "InstallVxdDriver",
       "wait cursor",
+      "ClosePlayerWindows",
       "close TuneStack",
       "Sleep 500 ms x2",
+      "PurgeLegacyDeviceKeys",
       "purge device keys",
+      "RetireOldDriverFiles(1)",
       "delete C:\\WINDOWS\\INF\\OEM5.INF",
       "schedule renames",
       "create C:\\Program Files\\Kestrix\\",
@@ -87,11 +91,14 @@ TEST(InstallVxdDriverTest, RunsItsStepsInOrder) {
       "copy C:\\WINDOWS\\SYSTEM\\BNKTABLE.DAT -> C:\\Program Files\\Kestrix\\WIN_9x\\BNKTABLE.DAT",
       "copy D:\\KXVXD.INF -> C:\\Program Files\\Kestrix\\WIN_9x\\KXVXD.INF",
       "copy D:\\KXVXD.INF -> C:\\WINDOWS\\INF\\OTHER\\KXVXD.INF",
+      "PatchVxdInfConfig",
       "edit C:\\WINDOWS\\INF\\OTHER\\KXVXD.INF",
       "copy D:\\kxvxd.vxd -> C:\\Program Files\\Kestrix\\WIN_9x\\kxvxd.vxd",
       "copy D:\\Mixer.exe -> C:\\Program Files\\Kestrix\\WIN_9x\\Mixer.exe",
       "copy D:\\026\\Bank026.dat -> C:\\Program Files\\Kestrix\\WIN_9x\\026\\Bank026.dat",
+      "PatchInfSourceDisks",
       "source disks C:\\WINDOWS\\INF\\OTHER\\KXVXD.INF",
+      "RefreshInstalledMixer",
       "copy C:\\Program Files\\Kestrix\\WIN_9x\\Mixer.exe -> "
       "C:\\Program Files\\Orvanta\\Mixer\\Mixer.exe",
       "copy C:\\Program Files\\Kestrix\\WIN_9x\\Mixer.exe -> C:\\WINDOWS\\Mixer.exe",
@@ -116,7 +123,8 @@ TEST(InstallVxdDriverTest, RefusesWindowsNtAfterClosingThePlayers) {
     const sim::Machine before = m;
     const test::RecordedRun run = RunVxdInstall(m);
     EXPECT_EQ(run.steps, (std::vector<std::string>{
-                             "wait cursor", "close TuneStack", "Sleep 500 ms x2",
+                             "InstallVxdDriver", "wait cursor", "ClosePlayerWindows",
+                             "close TuneStack", "Sleep 500 ms x2",
                              "message Information: This driver can not be used on Windows NT or "
                              "Windows 2000.",
                              "exit(0)"}));

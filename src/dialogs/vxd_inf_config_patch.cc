@@ -12,6 +12,7 @@ constexpr long kBackToLastCharacter = -3;
 
 void PatchVxdInfConfig(Platform& platform, const std::string& path,
                        const DriverOptionChoices& options) {
+  platform.BeginStep("PatchVxdInfConfig");
   FileStream inf = platform.FOpen(path.c_str(), "r+");
   if (inf == nullptr) return;
   for (const VxdConfigEdit& edit : VxdConfigEdits(options)) {

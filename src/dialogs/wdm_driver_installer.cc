@@ -43,6 +43,7 @@ DeploymentContext WdmDeploymentContext(const WdmInstallRequest& request) {
 }  // namespace
 
 void InstallWdmDriver(Platform& platform, const WdmInstallRequest& request) {
+  platform.BeginStep("InstallWdmDriver");
   platform.BeginWaitCursor();
   CloseCardPrograms(platform);
   platform.MessageBoxA(nullptr, text::kDriverWillBeInstalled, text::kCaptionSetup, kMbOk);

@@ -73,13 +73,16 @@ test::RecordedRun RunWdmInstall(sim::Machine& m, const DriverOptionChoices& opti
 // Up to the refusal point: the players, the mixer, the announcement, the
 // hidden dialog and the quiesced tray.
 const std::vector<std::string> kOpeningSteps = {
+    "InstallWdmDriver",
     "wait cursor",
+    "ClosePlayerWindows",
     "close TuneStack",
     "Sleep 500 ms",
     "close Mixer",
     "Sleep 500 ms",
     "message Setup: The driver will be installed now. It need a few minutes to complete.",
     std::string("ShowWindow ") + kDialogTitle + " 0",
+    "QuiesceMixerAndTray",
     "close Mixer",
     "clear tray volume bit",
     "start SysTray.exe",
@@ -94,9 +97,13 @@ TEST(InstallWdmDriverTest, RunsItsStepsInOrder) {
 
     std::vector<std::string> expected = kOpeningSteps;
     const std::vector<std::string> rest = {
+        "RemovePresentAudioDevices",
         "remove device",
+        "PurgeLegacyDeviceKeys",
         "purge device keys",
+        "RetireOldDriverFiles(0)",
         "delete C:\\WINDOWS\\INF\\OEM5.INF",
+        "StageDriverFiles",
         "create C:\\WINDOWS\\INF\\OTHER\\",
         "create C:\\WINDOWS\\INF\\CATALOG\\",
         "create C:\\Program Files\\Kestrix\\",
@@ -105,6 +112,7 @@ TEST(InstallWdmDriverTest, RunsItsStepsInOrder) {
         "copy D:\\kxaudio.cat -> C:\\WINDOWS\\OPTIONS\\CABS\\kxaudio.cat",
         "copy D:\\KXAUDIO.INF -> C:\\Program Files\\Kestrix\\WIN_ME\\KXAUDIO.INF",
         "copy D:\\KXAUDIO.INF -> C:\\WINDOWS\\OPTIONS\\CABS\\KXAUDIO.INF",
+        "PatchWdmInfSettings",
         "edit C:\\Program Files\\Kestrix\\WIN_ME\\KXAUDIO.INF",
         "copy C:\\Program Files\\Kestrix\\WIN_ME\\KXAUDIO.INF -> C:\\WINDOWS\\INF\\KXAUDIO.INF",
         "copy C:\\Program Files\\Kestrix\\WIN_ME\\KXAUDIO.INF -> "
@@ -112,8 +120,10 @@ TEST(InstallWdmDriverTest, RunsItsStepsInOrder) {
         "copy D:\\kxwdm.sys -> C:\\Program Files\\Kestrix\\WIN_ME\\kxwdm.sys",
         "copy D:\\kxwdm.sys -> C:\\WINDOWS\\OPTIONS\\CABS\\kxwdm.sys",
         "copy D:\\kxaudio.cat -> C:\\WINDOWS\\INF\\CATALOG\\kxaudio.cat",
+        "PatchInfSourceDisks",
         "source disks C:\\WINDOWS\\INF\\KXAUDIO.INF",
         "source disks C:\\WINDOWS\\INF\\OTHER\\KXAUDIO.INF",
+        "RegisterWdmDriver",
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
     // Windows 98 SE installs from the INF copies; ME registers the staged INF.
@@ -122,9 +132,12 @@ TEST(InstallWdmDriverTest, RunsItsStepsInOrder) {
         "add installation source",
         "re-enumerate devices",
         "SleepEx 3000 ms x2",  // the new mixer device
+        "WaitForInstallerWindows",
         "SleepEx 1000 ms x7",  // the installer window until 9 s, then five empty passes
         "SleepEx 2000 ms x4",  // the tray's volume service
-        "SleepEx 1000 ms x5",  // the installer windows again
+        "WaitForInstallerWindows",
+        "SleepEx 1000 ms x5",
+        "FinishAndRestart",
         "SleepEx 5000 ms",
         "message Setup: Setup completed! The system will restart now!",
         "restart",

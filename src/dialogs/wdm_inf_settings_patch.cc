@@ -25,6 +25,7 @@ void WriteSettingDigit(Platform& platform, FileStream inf, const char* prefix, c
 
 void PatchWdmInfSettings(Platform& platform, const std::string& path,
                          const DriverOptionChoices& options) {
+  platform.BeginStep("PatchWdmInfSettings");
   FileStream inf = platform.FOpen(path.c_str(), "r+");
   if (inf == nullptr) return;
   if (options.disableLegacyPort) {

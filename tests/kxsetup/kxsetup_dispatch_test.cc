@@ -20,18 +20,21 @@ using kx::test::ReadHostFile;
 using kx::test::WriteHostFile;
 
 struct DispatchCase {
-  const char* what;
-  const char* machine;   // a bundled machine
-  const char* media;     // a bundled medium
-  std::string setupIni;  // replaces the medium's options file; empty: kept
-  std::vector<std::pair<std::string, std::string>> addToMedia;  // path, bytes
-  std::vector<std::string> removeFromMedia;
-  const char* program;                   // --program; null: D:\SETUP.EXE
-  const char* arguments;                 // Setup's command line after its name
-  std::vector<std::string> inReport;     // JSON texts the report holds
-  std::vector<std::string> notInReport;  // ... and does not hold
+  const char* what = "";
+  const char* machine = "winme";     // a bundled machine
+  const char* media = "new-layout";  // a bundled medium
+  std::string setupIni = {};         // replaces the medium's options file; empty: kept
+  std::vector<std::pair<std::string, std::string>> addToMedia = {};  // path, bytes
+  std::vector<std::string> removeFromMedia = {};
+  const char* program = nullptr;              // --program; null: D:\SETUP.EXE
+  const char* arguments = "";                 // Setup's command line after its name
+  std::vector<std::string> inReport = {};     // JSON texts the report holds
+  std::vector<std::string> notInReport = {};  // ... and does not hold
   // A file of the machine written afterwards and a text it holds.
   std::pair<const char*, const char*> afterwards = {nullptr, nullptr};
+  // Added to a copy of the machine's registry.reg.
+  const char* registryAdded = nullptr;
+  const char* answers = nullptr;  // an answers file's text
 };
 
 // JSON texts of the report.
@@ -74,16 +77,22 @@ class KxsetupDispatch : public ::testing::Test {
     const fs::path reportFile = kxsetup_.dir() / "report.json";
     fs::remove(reportFile);
     fs::remove_all(out);
-    std::vector<std::string> args = {"--quiet",
-                                     "--machine",
-                                     kx::test::ExamplePath(std::string("machines/") + c.machine),
-                                     "--media",
-                                     media.string(),
-                                     "--report",
-                                     reportFile.string(),
-                                     "--out",
-                                     out.string()};
+    std::string machine = kx::test::ExamplePath(std::string("machines/") + c.machine);
+    if (c.registryAdded != nullptr) {
+      const fs::path copy = kxsetup_.CopyExample(std::string("machines/") + c.machine, "machine");
+      WriteHostFile(copy / "registry.reg",
+                    ReadHostFile(copy / "registry.reg") + "\r\n" + c.registryAdded);
+      machine = copy.string();
+    }
+    std::vector<std::string> args = {"--quiet",           "--machine",    machine,
+                                     "--media",           media.string(), "--report",
+                                     reportFile.string(), "--out",        out.string()};
     if (c.program != nullptr) args.insert(args.end(), {"--program", c.program});
+    if (c.answers != nullptr) {
+      const fs::path answers = kxsetup_.dir() / "answers.ini";
+      WriteHostFile(answers, c.answers);
+      args.insert(args.end(), {"--answers", answers.string()});
+    }
     args.insert(args.end(), {"--", c.arguments});
     const KxsetupResult r = kxsetup_.Run(args);
     *report = ReadHostFile(reportFile);
@@ -94,150 +103,92 @@ class KxsetupDispatch : public ::testing::Test {
 };
 
 TEST_F(KxsetupDispatch, EachRowShowsInWhatSetupDoes) {
+  const std::string kWin9x = "C:\\\\Program Files\\\\Kestrix\\\\WIN_9x";
+  const std::string kWinMe = "C:\\\\Program Files\\\\Kestrix\\\\WIN_ME";
+  const char* kOrvantaRunValue =
+      "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"
+      "\"Orvanta Applications\"=\"C:\\\\Program Files\\\\Orvanta\\\\TuneStack.exe /tray\"\r\n";
   const DispatchCase cases[] = {
-      {"/ap in lower case installs the applications only",
-       "winme",
-       "new-layout",
-       "",
-       {},
-       {},
-       nullptr,
-       "/ap",
-       {Started("D:\\W2K-ME\\app\\Setup.exe"), kNoRestart},
-       {"W2KSetup"}},
-      {"on Windows XP the AP switch installs the applications, without the hand-off",
-       "winxp",
-       "new-layout",
-       "",
-       {},
-       {},
-       nullptr,
-       "-AP",
-       {"app\\\\Setup.exe\""},
-       {"W2KSetup"}},
-      {"-Driver is the DRIVER switch: the unattended installation",
-       "win98se",
-       "new-layout",
-       "",
-       {},
-       {},
-       nullptr,
-       "-Driver",
-       {kRestart, "C:\\\\Program Files\\\\Kestrix\\\\WIN_9x"},
-       {}},
-      {"DriverOnly=1 without an argument installs the driver unattended",
-       "win98",
-       "new-layout",
-       Options("DriverOnly=1\r\n"),
-       {},
-       {},
-       nullptr,
-       "",
-       {kRestart},
-       {}},
-      {"a missing setup.ini means WindowsMEDriver=1: the WDM driver on ME",
-       "winme",
-       "new-layout",
-       "",
-       {},
-       {"setup.ini"},
-       nullptr,
-       "/DRIVER",
-       {kRestart, "C:\\\\Program Files\\\\Kestrix\\\\WIN_ME"},
-       {"C:\\\\Program Files\\\\Kestrix\\\\WIN_9x"}},
-      {"Windows 2000 starts W2KSetup.dat before W2KSetup.exe; DRIVER passes /DRIVER on",
-       "win2000",
-       "new-layout",
-       "",
-       {{"W2KSetup.exe", "MZ"}},
-       {},
-       nullptr,
-       "DRIVER",
-       {Started("D:\\W2KSetup.dat /DRIVER")},
-       {"W2KSetup.exe"}},
-      {"the old layout's W2KSetup.exe is the second candidate",
-       "win2000",
-       "old-layout",
-       "",
-       {},
-       {},
-       nullptr,
-       "",
-       {Started("D:\\W2KSetup.exe"), kNoMessage},
-       {"/DRIVER"}},
-      {"no Windows 2000/XP setup on the media: a message, nothing started",
-       "winxp",
-       "new-layout",
-       "",
-       {},
-       {"W2KSetup.dat"},
-       nullptr,
-       "",
-       {kNothingStarted, "\"text\": \"Can not find the setup program for Windows 2000/XP.\"",
-        "\"caption\": \"Setup\""},
-       {}},
-      {"WebSetup=2 with DriverOnly=1 on XP still hands over with /DRIVER",
-       "winxp",
-       "new-layout",
-       Options("WebSetup=2\r\nDriverOnly=1\r\n"),
-       {},
-       {},
-       nullptr,
-       "",
-       {Started("D:\\W2KSetup.dat /DRIVER")},
-       {}},
-      {"a driver request on NT 4.0 ends at once, after the housekeeping",
-       "nt4",
-       "new-layout",
-       Options("DriverOnly=0\r\n[Default]\r\nUsingCDDA=5\r\n"),
-       {},
-       {},
-       nullptr,
-       "/DRIVER",
-       {kNothingStarted, kNoMessage, kNoRestart, kRunValueDeleted},
-       {},
-       {"C/WINNT/KXCDPLAY.INI", "UsingCDDA=1"}},
-      {"a flat package on NT 4.0 ends at once",
-       "nt4",
-       "new-layout",
-       Options("WebSetup=2\r\n"),
-       {},
-       {},
-       nullptr,
-       "/AP",
-       {kNothingStarted, kNoMessage, kNoRestart, kRunValueDeleted},
-       {},
-       {"C/WINNT/KXCDPLAY.INI", "UsingCDDA=0"}},
-      {"WebSetup=7 installs the flat package, whatever the switch",
-       "win98se",
-       "web-flat",
-       Options("WebSetup=7\r\nInstallWDMDriver=1\r\n"),
-       {},
-       {},
-       nullptr,
-       "/AP",
-       {kRestart, "C:\\\\Program Files\\\\Kestrix\\\\WIN_ME"},
-       {"app\\\\Setup"}},
-      {"a program in a subfolder of the media has its media there",
-       "winxp",
-       "new-layout",
-       "",
-       {{"CD/DISK1/setup.ini", Options("")}, {"CD/DISK1/W2KSetup.dat", "MZ"}},
-       {},
-       "D:\\CD\\DISK1\\SETUP.EXE",
-       "",
-       {Started("D:\\CD\\DISK1\\W2KSetup.dat")},
-       {}},
-      {"a relative program path gives a drive-relative media folder",
-       "winxp",
-       "new-layout",
-       "",
-       {{"CD/DISK1/W2KSetup.dat", "MZ"}},
-       {},
-       "CD\\DISK1\\SETUP.EXE",
-       "",
-       {Started("D:CD\\DISK1\\W2KSetup.dat")},
-       {}},
+      // The two switches, in any case and any of their forms.
+      {.what = "/ap in lower case installs the applications only",
+       .arguments = "/ap",
+       .inReport = {Started("D:\\W2K-ME\\app\\Setup.exe"), kNoRestart},
+       .notInReport = {"W2KSetup"}},
+      {.what = "-Driver is the DRIVER switch: the unattended installation",
+       .machine = "win98se",
+       .arguments = "-Driver",
+       .inReport = {kRestart, kWin9x}},
+      {.what = "DriverOnly=1 without an argument installs the driver unattended",
+       .machine = "win98",
+       .setupIni = Options("DriverOnly=1\r\n"),
+       .inReport = {kRestart}},
+      {.what = "a missing setup.ini means WindowsMEDriver=1: the WDM driver on ME",
+       .removeFromMedia = {"setup.ini"},
+       .arguments = "/DRIVER",
+       .inReport = {kRestart, kWinMe},
+       .notInReport = {kWin9x}},
+      // Windows 2000 and XP.
+      {.what = "on Windows XP the AP switch installs the applications, without the hand-off",
+       .machine = "winxp",
+       .arguments = "-AP",
+       .inReport = {"app\\\\Setup.exe\""},
+       .notInReport = {"W2KSetup"}},
+      {.what = "W2KSetup.dat comes before W2KSetup.exe; DRIVER passes /DRIVER on",
+       .machine = "win2000",
+       .addToMedia = {{"W2KSetup.exe", "MZ"}},
+       .arguments = "DRIVER",
+       .inReport = {Started("D:\\W2KSetup.dat /DRIVER")},
+       .notInReport = {"W2KSetup.exe"}},
+      {.what = "the old layout's W2KSetup.exe is the second candidate",
+       .machine = "win2000",
+       .media = "old-layout",
+       .inReport = {Started("D:\\W2KSetup.exe"), kNoMessage},
+       .notInReport = {"/DRIVER"}},
+      {.what = "no Windows 2000/XP setup on the media: a message, nothing started",
+       .machine = "winxp",
+       .removeFromMedia = {"W2KSetup.dat"},
+       .inReport = {kNothingStarted,
+                    "\"caption\": \"Setup\", "
+                    "\"text\": \"Can not find the setup program for Windows "
+                    "2000/XP.\", \"buttons\": [\"OK\"]"}},
+      {.what = "WebSetup=2 with DriverOnly=1 on XP hands over with /DRIVER, after the housekeeping",
+       .machine = "winxp",
+       .setupIni = Options("WebSetup=2\r\nDriverOnly=1\r\n"),
+       .inReport = {Started("D:\\W2KSetup.dat /DRIVER"), kRunValueDeleted},
+       .afterwards = {"C/WINDOWS/KXCDPLAY.INI", "UsingCDDA=0"},
+       .registryAdded = kOrvantaRunValue},
+      // The silent ends on NT 4.0.
+      {.what = "a driver request on NT 4.0 ends at once, after the housekeeping",
+       .machine = "nt4",
+       .setupIni = Options("DriverOnly=0\r\n[Default]\r\nUsingCDDA=5\r\n"),
+       .arguments = "/DRIVER",
+       .inReport = {kNothingStarted, kNoMessage, kNoRestart, kRunValueDeleted},
+       .afterwards = {"C/WINNT/KXCDPLAY.INI", "UsingCDDA=1"}},
+      {.what = "a flat package on NT 4.0 ends at once",
+       .machine = "nt4",
+       .setupIni = Options("WebSetup=2\r\n"),
+       .arguments = "/AP",
+       .inReport = {kNothingStarted, kNoMessage, kNoRestart, kRunValueDeleted},
+       .afterwards = {"C/WINNT/KXCDPLAY.INI", "UsingCDDA=0"}},
+      // The flat package.
+      {.what = "WebSetup=7 installs the flat package, whatever the switch",
+       .machine = "win98se",
+       .media = "web-flat",
+       .setupIni = Options("WebSetup=7\r\nInstallWDMDriver=1\r\n"),
+       .arguments = "/AP",
+       .inReport = {kRestart, kWinMe},
+       .notInReport = {"app\\\\Setup"}},
+      // Where the media is: the program's own folder.
+      {.what = "a program in a subfolder of the media has its media there",
+       .machine = "winxp",
+       .addToMedia = {{"CD/DISK1/setup.ini", Options("")}, {"CD/DISK1/W2KSetup.dat", "MZ"}},
+       .program = "D:\\CD\\DISK1\\SETUP.EXE",
+       .inReport = {Started("D:\\CD\\DISK1\\W2KSetup.dat")}},
+      {.what = "a relative program path gives a drive-relative media folder",
+       .machine = "winxp",
+       .addToMedia = {{"CD/DISK1/W2KSetup.dat", "MZ"}},
+       .program = "CD\\DISK1\\SETUP.EXE",
+       .inReport = {Started("D:CD\\DISK1\\W2KSetup.dat")}},
   };
   const fs::path out = kxsetup_.dir() / "after";
   for (const DispatchCase& c : cases) {
@@ -259,36 +210,43 @@ TEST_F(KxsetupDispatch, EachRowShowsInWhatSetupDoes) {
 }
 
 // What is no switch, or a switch the media's options override, leads to one
-// of the dialogs. A dialog that is not built yet ends the run with kxsetup's
-// status 4 naming it; one that is built shows itself in the transcript.
+// of the dialogs, here cancelled at once. A dialog that is not built yet ends
+// the run with kxsetup's status 4 naming it.
 TEST_F(KxsetupDispatch, NoSwitchOpensADialog) {
   struct DialogCase {
     const char* machine;
     std::string setupIni;
     const char* arguments;
-    const char* dialog;  // as the not-available message names it
+    int dialog;              // its resource number
+    const char* notBuiltAs;  // how the not-available message names it
   };
   const DialogCase cases[] = {
-      {"winme", "", "/AP /DRIVER", "the main setup dialog"},
-      {"win98", "", "/AP ", "the main setup dialog"},
-      {"nt4", "", "", "the main setup dialog"},
-      {"nt4", Options("WebSetup=1\r\n"), "/AP", "the driver options dialog"},
-      {"win95", Options("WebSetup=1\r\nInstallWDMDriver=1\r\n"), "/DRIVER",
+      {"winme", "", "/AP /DRIVER", 102, "the main setup dialog"},
+      {"win98", "", "/AP ", 102, "the main setup dialog"},
+      {"nt4", "", "", 102, "the main setup dialog"},
+      {"nt4", Options("WebSetup=1\r\n"), "/AP", 103, "the driver options dialog"},
+      {"win95", Options("WebSetup=1\r\nInstallWDMDriver=1\r\n"), "/DRIVER", 131,
        "the driver options dialog"},
   };
   const fs::path out = kxsetup_.dir() / "after";
   for (const DialogCase& c : cases) {
     SCOPED_TRACE(std::string(c.machine) + " " + c.arguments);
-    DispatchCase run{"", c.machine, "new-layout", c.setupIni, {}, {}, nullptr, c.arguments, {}, {}};
+    const DispatchCase run{.machine = c.machine,
+                           .setupIni = c.setupIni,
+                           .arguments = c.arguments,
+                           .answers = "[dialog any]\nend = Cancel\n"};
     std::string report;
     const KxsetupResult r = RunCase(run, &report, out);
     if (r.status == 4) {
-      EXPECT_NE(r.err.find(c.dialog), std::string::npos) << r.err;
-      EXPECT_NE(report.find(kNothingStarted), std::string::npos) << report;
+      EXPECT_NE(r.err.find(c.notBuiltAs), std::string::npos) << r.err;
     } else {
-      EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_NE(report.find("ialog"), std::string::npos) << report;
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_NE(report.find("{\"dialog\": " + std::to_string(c.dialog) + ", "), std::string::npos)
+          << report;
+      EXPECT_NE(report.find("\"result\": 2"), std::string::npos) << report;
     }
+    EXPECT_NE(report.find(kNothingStarted), std::string::npos) << report;
+    EXPECT_NE(report.find(kNoRestart), std::string::npos) << report;
   }
 }
 

@@ -24,6 +24,7 @@ std::string Quoted(std::string_view text, std::size_t from = 0) {
 
 std::optional<std::string> Step(const sim::TranscriptEntry& e) {
   const std::string_view what = e.what;
+  if (Starts(what, "[step] ")) return std::string(what.substr(7));
   if (what == "wait cursor on") return "wait cursor";
   if (Starts(what, "WM_CLOSE: window ")) return "close " + Quoted(what);
   if (Starts(what, "message box ")) {

@@ -1,7 +1,8 @@
 // Test support: a run's transcript read as a list of steps, for tests that
 // check the order in which an installation does things.
 //
-// Each transcript line becomes a short step ("close TuneStack", "create
+// Each transcript line becomes a short step (a named step of Setup as it
+// marks it, "StageDriverFiles"; "close TuneStack", "create
 // C:\Program Files\", "copy D:\A.INF -> C:\WINDOWS\INF\A.INF", "message
 // Setup: ...", "SleepEx 3000 ms x60"), lines of no interest to an order (file
 // attributes, the machine's own events) are left out, and a step equal to the

@@ -1,0 +1,30 @@
+#include "dialogs/wdm_options_dlg.h"
+
+#include "app/command_line.h"
+#include "app/setup_context.h"
+#include "dialogs/wdm_driver_installer.h"
+#include "res/resource_ids.h"
+
+namespace kx {
+
+CWdmOptionsDlg::CWdmOptionsDlg(Platform& platform, HWnd parent)
+    : CJackOptionsDialog(platform, res::kWdmOptionsDialog, parent) {}
+
+BOOL CWdmOptionsDlg::OnInitDialog() {
+  CJackOptionsDialog::OnInitDialog();
+  const char* commandLine = platform().GetCommandLineA();
+  SourceDir = DeriveSourceDir(
+      platform(), ProgramPathFromCommandLine(commandLine != nullptr ? commandLine : ""));
+  SetInitialJackStates();
+  return kTrue;
+}
+
+void CWdmOptionsDlg::OnOK() {
+  WdmInstallRequest request;
+  request.sourceDir = SourceDir;
+  request.options = ReadChoices();
+  request.dialog = m_hWnd;
+  InstallWdmDriver(platform(), request);
+}
+
+}  // namespace kx
