@@ -1,5 +1,6 @@
 """The scenarios that go through Setup's own dialogs: the main dialog (its
-two boxes and the OK flow) and the architecture question before it.
+two boxes and the OK flow), the architecture question before it, and the
+driver option dialogs of the flat packages with their installations.
 
 A dialog is answered by a DialogAnswer: under Wine kxauto works the real
 controls (boxes checked or unchecked by a click, as a user does), on the
@@ -11,13 +12,15 @@ and the simulated PC have PROGRA~1) and its profile functions rewrite a whole
 file without its blank lines:
   - Named(path): a path in which a short component stands for the long one;
   - Profile(text): a profile file's lines, short names evened out.
+HasLines(lines) expects a file to hold some lines, wherever Wine's rewrite
+of a profile file has put them.
 """
 
 from __future__ import annotations
 
 import dataclasses
 
-from scenario import STANDIN, Answer, Expect, Scenario, profile_text
+from scenario import EXAMPLE_MEDIA, STANDIN, Answer, Expect, Scenario, profile_text
 from scenarios import (DRIVER_ANSWERS, DRIVER_MESSAGES, MIXER_RUN_VALUE, RUN_KEY_REGISTRY,
                        STAGING, SYSTRAY, WIN, new_layout)
 
@@ -41,7 +44,17 @@ def _short_component_names(short: str, long: str) -> bool:
     return bool(head) and long.replace(" ", "").upper().startswith(head)
 
 
-class Named(str):
+class _Loose:
+    """An expected value whose own __eq__ decides both == and !=; being a
+    subclass of the compared type, it is asked before the value that was
+    found."""
+
+    def __ne__(self, other):
+        equal = self.__eq__(other)
+        return equal if equal is NotImplemented else not equal
+
+
+class Named(_Loose, str):
     """An expected path that equals any path naming the same file, short
     components allowed on the side that was run."""
 
@@ -52,14 +65,10 @@ class Named(str):
         return len(mine) == len(theirs) and all(
             _short_component_names(t, m) for m, t in zip(mine, theirs))
 
-    def __ne__(self, other):
-        equal = self.__eq__(other)
-        return equal if equal is NotImplemented else not equal
-
     __hash__ = str.__hash__
 
 
-class Profile(bytes):
+class Profile(_Loose, bytes):
     """An expected profile file, compared line by line after the known Wine
     differences are evened out."""
 
@@ -68,9 +77,21 @@ class Profile(bytes):
             return NotImplemented
         return other is not None and profile_text(bytes(self)) == profile_text(other)
 
-    def __ne__(self, other):
-        equal = self.__eq__(other)
-        return equal if equal is NotImplemented else not equal
+    __hash__ = bytes.__hash__
+
+
+class HasLines(_Loose, bytes):
+    """An expected text file that holds each of these lines (with CR LF), the
+    rest as it may be."""
+
+    def __new__(cls, *lines: str):
+        return super().__new__(cls, "\r\n".join(lines).encode("cp1252"))
+
+    def __eq__(self, other):
+        if other is not None and not isinstance(other, bytes):
+            return NotImplemented
+        have = set(other.split(b"\r\n")) if other is not None else set()
+        return all(line in have for line in bytes(self).split(b"\r\n"))
 
     __hash__ = bytes.__hash__
 
@@ -254,3 +275,105 @@ DIALOG_SCENARIOS = [
         dialogs=[MAIN, ABOUT],
         files={STAGING: None, KXISETUP: None}),
 ]
+
+
+VXD_OPTIONS = "PCI Audio Device Driver Setup Program for Windows 95/98/ME"
+WDM_OPTIONS = "PCI Audio Device Driver Setup Program for Windows 98 SE/ME"
+LEGACY_BOX, GAME_BOX = 1000, 1001
+ON_SOUND_CARD, SHARE_CENTER, MIC_SUBWOOFER = 1007, 1012, 1013
+VXD_SOURCE_DISK = "1=%DiskName%,,0, C:\\Program Files\\Kestrix\\WIN_9x"
+RESTART = [("Setup", "Setup completed! The system will restart now!")]
+RESTART_ANSWER = Answer(on="Setup completed", button="OK")
+
+
+def flat(package: str, path: str) -> bytes:
+    return (EXAMPLE_MEDIA / package / path).read_bytes()
+
+
+def vxd_options_scenario(name: str, release: str, answer: DialogAnswer, *lines: str) -> Scenario:
+    """Install from the VxD flat package through dialog 103: the INF folder's
+    copy carries the options (and the staging folder as its source disk),
+    the staging copy stays as shipped."""
+    inf = WIN + "\\inf\\KXVXD.INF"
+    return Scenario(
+        name=name, release=release, setup_ini=None, media_from="web-dialog",
+        answers=[answer, RESTART_ANSWER],
+        expect=Expect(dialogs=[VXD_OPTIONS], messages=RESTART, restart=True,
+                      files={inf: HasLines(VXD_SOURCE_DISK, *lines),
+                             STAGING + "WIN_9x\\KXVXD.INF": flat("web-dialog", "KXVXD.INF"),
+                             STAGING + "WIN_9x\\kxvxd.vxd": flat("web-dialog", "kxvxd.vxd")},
+                      same_files=[inf]))
+
+
+OPTION_SCENARIOS = [
+    # Both legacy ports disabled and the microphone sharing the subwoofer.
+    vxd_options_scenario(
+        "vxd_options_98se_ports_and_mic", "win98",
+        DialogAnswer(on=VXD_OPTIONS, check=(LEGACY_BOX, GAME_BOX, MIC_SUBWOOFER), click=OK),
+        "HKR,Config,DISMPU,1,1", "HKR,Config,DISJSTK,1,1", "HKR,Config,LINEINasREAR,1,1",
+        "HKR,Config,LINEINasBASS,1,0", "HKR,Config,MICasBASS,1,1"),
+    # Line-in on the center jack, then the jacks on the sound card: the
+    # disabled boxes keep their state but count for nothing.
+    vxd_options_scenario(
+        "vxd_options_me_sound_card", "winme",
+        DialogAnswer(on=VXD_OPTIONS, check=(SHARE_CENTER, ON_SOUND_CARD, GAME_BOX), click=OK),
+        "HKR,Config,DISMPU,1,0", "HKR,Config,DISJSTK,1,1", "HKR,Config,LINEINasREAR,1,0",
+        "HKR,Config,LINEINasBASS,1,0", "HKR,Config,MICasBASS,1,0"),
+]
+
+
+def wdm_options_scenario(name: str, release: str, answer: DialogAnswer, *lines: str) -> Scenario:
+    """Install from the WDM flat package through dialog 131: the staged INF,
+    which Windows installs from, carries the options."""
+    return Scenario(
+        name=name, release=release, setup_ini=None, media_from="web-dialog-wdm",
+        registry=RUN_KEY_REGISTRY, files={SYSTRAY: STANDIN},
+        answers=[answer, *DRIVER_ANSWERS],
+        expect=Expect(dialogs=[WDM_OPTIONS], messages=DRIVER_MESSAGES, restart=True,
+                      starts=[("SysTray.exe", "D:\\")],
+                      files={WDM_FOLDER + "KXAUDIO.INF": HasLines(*lines),
+                             WDM_FOLDER + "kxwdm.sys": flat("web-dialog-wdm", "kxwdm.sys")}),
+        environment=SHORT_PAUSES)
+
+
+def refusal_scenario(name: str, release: str, package: str, dialog: str,
+                     messages: list) -> Scenario:
+    """An option dialog on a Windows its driver is not for: Install ends
+    with the refusal, nothing is staged."""
+    return Scenario(
+        name=name, release=release, setup_ini=None, media_from=package,
+        answers=[DialogAnswer(on=dialog, click=OK)]
+        + [Answer(on=text[:20], button="OK") for _, text in messages],
+        expect=Expect(dialogs=[dialog], messages=messages, files={STAGING: None}))
+
+
+# Under Wine no mixer device or installer window ever appears, so each of the
+# WDM installation's waits runs to its end: a hundredth of the real pauses
+# keeps the number of rounds and the order, in seconds instead of minutes.
+SHORT_PAUSES = {"KXSETUP_PAUSE_SCALE": "0.01"}
+WDM_REFUSAL = [DRIVER_MESSAGES[0],
+               ("SETUP", "This WDM driver can only be installed on Windows 98SE/ME/2000")]
+
+OPTION_SCENARIOS += [
+    # The legacy devices disabled and line-in sharing the center jack (the
+    # package ships JackConfig 5 and EnableLegacy 3).
+    wdm_options_scenario(
+        "wdm_options_98se_legacy_and_center", "win98",
+        DialogAnswer(on=WDM_OPTIONS, check=(LEGACY_BOX, SHARE_CENTER), click=OK),
+        'HKR,"Settings","EnableLegacy",    0x00010001,0x02,0,0,0',
+        'HKR,"Settings","JackConfig",      0x00010001,0x02,0,0,0'),
+    # The options as they start: line-in shares the rear jack.
+    wdm_options_scenario(
+        "wdm_options_me_defaults", "winme", DialogAnswer(on=WDM_OPTIONS, click=OK),
+        'HKR,"Settings","EnableLegacy",    0x00010001,0x03,0,0,0',
+        'HKR,"Settings","JackConfig",      0x00010001,0x01,0,0,0'),
+    refusal_scenario("vxd_options_nt4_refused", "nt40", "web-dialog", VXD_OPTIONS,
+                     [("Information", "This driver can not be used on Windows NT or Windows 2000.")]),
+    # Each driver on a Windows it is not for. (Windows 2000 and XP hand the
+    # flat package to their own setup before any dialog.)
+    refusal_scenario("wdm_options_95_refused", "win95", "web-dialog-wdm", WDM_OPTIONS,
+                     WDM_REFUSAL),
+    refusal_scenario("wdm_options_nt4_refused", "nt40", "web-dialog-wdm", WDM_OPTIONS,
+                     WDM_REFUSAL),
+]
+DIALOG_SCENARIOS += OPTION_SCENARIOS

@@ -194,6 +194,7 @@ class WineRun:
             args += ["--command-file", "C:\\kx\\command.txt"]
             env = wine_env(self.prefix, "mscoree,mshtml=;wineboot.exe=n")
             env.update(KX_STANDIN_LOG="C:\\kx\\standin.log", KX_STANDIN_PLAN="C:\\kx\\standin.ini")
+            env.update(s.environment)
             result = subprocess.run(args, env=env, timeout=s.timeout_s + 30,
                                     cwd=self.prefix / "drive_c")
             if result.returncode not in (0, 2):
