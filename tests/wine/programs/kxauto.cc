@@ -23,9 +23,8 @@
 // state. --sysmenu chooses the system-menu entry with that command and
 // answers the dialogs it opens (by the same rules) until the dialog takes
 // input again, then goes on with the rule's next action. A dialog no rule
-// matches is
-// written down as "unexpected", closed with its first push button, and makes
-// the run fail.
+// matches is written down as "unexpected", closed with its first push
+// button, and makes the run fail.
 //
 // Exit status: the program's own exit code when everything went by the rules,
 // 2 for an unexpected dialog or an action that could not be taken, 3 for a
