@@ -124,6 +124,9 @@ class Scenario:
     # Why the scenario does not run on the simulated PC too; empty: it does.
     wine_only: str = ""
     timeout_s: int = 40
+    # Environment settings for Setup under Wine, e.g. KXSETUP_PAUSE_SCALE to
+    # shorten the real pauses of a wait the simulated PC runs on its clock.
+    environment: dict = dataclasses.field(default_factory=dict)
 
     @property
     def program(self) -> str:

@@ -381,6 +381,11 @@ SCENARIOS = [
     ),
 ]
 
+# The scenarios through Setup's own dialogs live in a file of their own.
+from dialog_scenarios import DIALOG_SCENARIOS  # noqa: E402
+
+SCENARIOS += DIALOG_SCENARIOS
+
 
 def find(name: str) -> Scenario:
     for s in SCENARIOS:

@@ -67,6 +67,8 @@ class SimRun:
         for a in s.answers:
             if a.button:
                 answers.append(f"[message]\r\ntext = *{a.on}*\r\nanswer = {a.button}\r\n")
+            elif hasattr(a, "answers_ini"):  # a rule for one of Setup's own dialogs
+                answers.append(a.answers_ini())
         (self.work / "answers.ini").write_text("".join(answers), encoding="cp1252")
         return machine
 

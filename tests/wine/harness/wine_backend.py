@@ -194,6 +194,7 @@ class WineRun:
             args += ["--command-file", "C:\\kx\\command.txt"]
             env = wine_env(self.prefix, "mscoree,mshtml=;wineboot.exe=n")
             env.update(KX_STANDIN_LOG="C:\\kx\\standin.log", KX_STANDIN_PLAN="C:\\kx\\standin.ini")
+            env.update(s.environment)
             result = subprocess.run(args, env=env, timeout=s.timeout_s + 30,
                                     cwd=self.prefix / "drive_c")
             if result.returncode not in (0, 2):
@@ -215,13 +216,14 @@ class WineRun:
         auto_log = (kx / "auto.log").read_text("utf-8", "replace") if (kx / "auto.log").exists() \
             else ""
         (self.work / "kxauto.log").write_text(auto_log)
-        # A message box is the dialog whose text is control 0xFFFF; any other
-        # dialog is one of Setup's own.
+        # A message box is the dialog with an icon place (control 1088) and
+        # its text in control 0xFFFF; any other dialog is one of Setup's own
+        # (whose unnamed labels are 0xFFFF too).
         dialog = None
         for line in auto_log.splitlines() + ["end"]:
             if (line.startswith("dialog ") or not line.startswith("  ")) and dialog is not None:
                 caption, texts = dialog
-                if 65535 in texts:
+                if 65535 in texts and 1088 in texts:
                     effects.messages.append((caption, texts[65535]))
                 else:
                     effects.dialogs.append(caption)

@@ -4,7 +4,8 @@
 // fails.
 //
 //   kxauto [--timeout SECONDS] [--cwd FOLDER] [--log FILE] [--spawn COMMAND]...
-//          [--on TEXT [--check ID] [--uncheck ID] [--click ID]]...
+//          [--on TEXT [--sysmenu ID] [--check ID] [--uncheck ID] [--click ID]
+//                    [--command ID]]...
 //          (-- COMMAND LINE | --command-file FILE)
 //
 // The command line after " -- " is taken as written; --command-file reads it
@@ -16,9 +17,14 @@
 //
 // A rule (--on TEXT and the actions after it) applies to a dialog whose
 // caption or any control text contains TEXT; the first rule that matches is
-// used, and each rule answers one dialog only. A dialog no rule matches is
-// written down as "unexpected", closed with its first push button, and makes
-// the run fail.
+// used, and each rule answers one dialog only. --click presses a control as
+// the user does (a disabled one cannot be pressed); --command sends the
+// dialog the command of a control as a program would, whatever the control's
+// state. --sysmenu chooses the system-menu entry with that command and
+// answers the dialogs it opens (by the same rules) until the dialog takes
+// input again, then goes on with the rule's next action. A dialog no rule
+// matches is written down as "unexpected", closed with its first push
+// button, and makes the run fail.
 //
 // Exit status: the program's own exit code when everything went by the rules,
 // 2 for an unexpected dialog or an action that could not be taken, 3 for a
@@ -34,7 +40,7 @@
 namespace {
 
 struct Action {
-  enum Kind { kClick, kCheck, kUncheck } kind;
+  enum Kind { kClick, kCheck, kUncheck, kCommand, kSysMenu } kind;
   int id;
 };
 
@@ -124,11 +130,14 @@ bool ParseOptions(Options& options) {
       }
     } else if (arg == "--on") {
       options.rules.push_back({*v, {}});
-    } else if (arg == "--click" || arg == "--check" || arg == "--uncheck") {
+    } else if (arg == "--click" || arg == "--check" || arg == "--uncheck" || arg == "--command" ||
+               arg == "--sysmenu") {
       if (options.rules.empty()) return false;
-      Action::Kind kind = arg == "--click"   ? Action::kClick
-                          : arg == "--check" ? Action::kCheck
-                                             : Action::kUncheck;
+      Action::Kind kind = arg == "--click"     ? Action::kClick
+                          : arg == "--check"   ? Action::kCheck
+                          : arg == "--uncheck" ? Action::kUncheck
+                          : arg == "--command" ? Action::kCommand
+                                               : Action::kSysMenu;
       options.rules.back().actions.push_back({kind, std::atoi(v->c_str())});
     } else {
       return false;
@@ -223,14 +232,47 @@ const ControlInfo* FindControl(const std::vector<ControlInfo>& controls, int id)
 // tells the dialog. Posted, so that a long handler does not block us.
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 
-bool Apply(const Action& action, const std::vector<ControlInfo>& controls) {
-  const char* names[] = {"click", "check", "uncheck"};
+struct Session {
+  DWORD processId;
+  Options& options;
+  std::set<HWND> seen;
+};
+
+bool HandleDialogs(Session& session);
+
+// Chooses a system-menu entry and answers what it opens until the dialog is
+// enabled again (a modal dialog it owns has ended).
+bool OpenSystemMenuEntry(HWND dialog, int command, Session& session) {
+  PostMessageW(dialog, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
+  std::size_t before = session.seen.size();
+  bool ok = true;
+  for (DWORD started = GetTickCount(); GetTickCount() - started < 10000;) {
+    Sleep(50);
+    ok = HandleDialogs(session) && ok;
+    if (session.seen.size() > before && IsWindowEnabled(dialog)) return ok;
+  }
+  std::fprintf(out, "answer sysmenu %d failed: no dialog opened and closed again\n", command);
+  return false;
+}
+
+bool Apply(HWND dialog, const Action& action, const std::vector<ControlInfo>& controls,
+           Session& session) {
+  const char* names[] = {"click", "check", "uncheck", "command", "sysmenu"};
   const ControlInfo* control = FindControl(controls, action.id);
   std::fprintf(out, "answer %s %d", names[action.kind], action.id);
   bool ok = true;
+  if (action.kind == Action::kSysMenu) {
+    std::fprintf(out, "\n");
+    std::fflush(out);
+    return OpenSystemMenuEntry(dialog, action.id, session);
+  }
   if (control == nullptr) {
     std::fprintf(out, " failed: no such control");
     ok = false;
+  } else if (action.kind == Action::kCommand) {
+    if (!IsWindowEnabled(control->window)) std::fprintf(out, " (the control is disabled)");
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(action.id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(control->window));
   } else if (!IsWindowEnabled(control->window) || !IsWindowVisible(control->window)) {
     std::fprintf(out, " failed: the control is disabled or hidden");
     ok = false;
@@ -271,8 +313,10 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
 
 // Answers each new dialog of the process once. Returns false when something
 // went against the rules.
-bool HandleDialogs(DWORD processId, Options& options, std::set<HWND>& seen) {
-  Finder finder{processId, {}};
+bool HandleDialogs(Session& session) {
+  Options& options = session.options;
+  std::set<HWND>& seen = session.seen;
+  Finder finder{session.processId, {}};
   EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&finder));
   bool ok = true;
   for (HWND dialog : finder.dialogs) {
@@ -301,7 +345,7 @@ bool HandleDialogs(DWORD processId, Options& options, std::set<HWND>& seen) {
       continue;
     }
     rule->used = true;
-    for (const Action& action : rule->actions) ok = Apply(action, controls) && ok;
+    for (const Action& action : rule->actions) ok = Apply(dialog, action, controls, session) && ok;
   }
   return ok;
 }
@@ -311,10 +355,12 @@ bool HandleDialogs(DWORD processId, Options& options, std::set<HWND>& seen) {
 int main() {
   Options options;
   if (!ParseOptions(options)) {
-    std::fprintf(stderr,
-                 "usage: kxauto [--timeout S] [--cwd DIR] [--log FILE] "
-                 "[--spawn COMMAND]... [--on TEXT [--check ID] [--uncheck ID] [--click ID]]... "
-                 "(-- COMMAND | --command-file FILE)\n");
+    std::fprintf(
+        stderr,
+        "usage: kxauto [--timeout S] [--cwd DIR] [--log FILE] "
+        "[--spawn COMMAND]... "
+        "[--on TEXT [--sysmenu ID] [--check ID] [--uncheck ID] [--click ID] [--command ID]]... "
+        "(-- COMMAND | --command-file FILE)\n");
     return 4;
   }
   if (!options.log.empty()) {
@@ -353,11 +399,11 @@ int main() {
   std::fflush(out);
 
   bool ok = true;
-  std::set<HWND> seen;
+  Session session{process.dwProcessId, options, {}};
   DWORD started = GetTickCount();
   for (;;) {
     if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
-    ok = HandleDialogs(process.dwProcessId, options, seen) && ok;
+    ok = HandleDialogs(session) && ok;
     if (GetTickCount() - started > options.timeoutMs) {
       std::fprintf(out, "timeout after %lu ms: the program is ended\n", options.timeoutMs);
       TerminateProcess(process.hProcess, 259);
