@@ -20,7 +20,7 @@ from __future__ import annotations
 
 import dataclasses
 
-from scenario import EXAMPLE_MEDIA, STANDIN, Answer, Expect, Scenario, profile_text
+from scenario import EXAMPLE_MEDIA, SHORT_PAUSES, STANDIN, Answer, Expect, Scenario, profile_text
 from scenarios import (DRIVER_ANSWERS, DRIVER_MESSAGES, MIXER_RUN_VALUE, RUN_KEY_REGISTRY,
                        STAGING, SYSTRAY, WIN, new_layout)
 
@@ -347,10 +347,6 @@ def refusal_scenario(name: str, release: str, package: str, dialog: str,
         expect=Expect(dialogs=[dialog], messages=messages, files={STAGING: None}))
 
 
-# Under Wine no mixer device or installer window ever appears, so each of the
-# WDM installation's waits runs to its end: a hundredth of the real pauses
-# keeps the number of rounds and the order, in seconds instead of minutes.
-SHORT_PAUSES = {"KXSETUP_PAUSE_SCALE": "0.01"}
 WDM_REFUSAL = [DRIVER_MESSAGES[0],
                ("SETUP", "This WDM driver can only be installed on Windows 98SE/ME/2000")]
 

@@ -43,6 +43,12 @@ WINE_RELEASES = {  # Wine's Version value -> the simulated PC's release name
 }
 
 
+# Under Wine no mixer device or installer window ever appears, so each of a
+# driver installation's waits runs to its end: a hundredth of the real pauses
+# keeps the number of rounds and their order, in seconds instead of minutes.
+SHORT_PAUSES = {"KXSETUP_PAUSE_SCALE": "0.01"}
+
+
 @dataclasses.dataclass
 class Answer:
     """Answers one dialog or message box whose caption or a control's text

@@ -10,7 +10,7 @@ own dialogs sets wine_only until kxsetup's answers files cover dialogs
 (then SimRun.prepare passes those answers too).
 """
 
-from scenario import EXAMPLE_MEDIA, STANDIN, Answer, Expect, Scenario, Window
+from scenario import EXAMPLE_MEDIA, SHORT_PAUSES, STANDIN, Answer, Expect, Scenario, Window
 
 WIN = "C:\\windows"
 CD_PLAYER_INI = WIN + "\\KXCDPLAY.INI"
@@ -264,7 +264,7 @@ SCENARIOS = [
                 WIN + "\\NewMixer.exe": new_layout("W2K-ME\\drv\\Mixer.dat"),
                 STAGING + "WIN_9x": None,
             }),
-        timeout_s=100,
+        environment=SHORT_PAUSES,
     ),
     # 98 SE also retires what an old VxD driver left: its INF goes, its system
     # files are renamed at the next start (WININIT.INI), WIN.INI's run= line
@@ -298,7 +298,7 @@ SCENARIOS = [
             # tree, the renames and the blanked run= line.
             same_files=[WIN + "\\inf\\KXVXD.INF", WIN + "\\inf\\OTHER\\KXVXD.INF",
                         WIN + "\\WININIT.INI", WIN + "\\win.ini"]),
-        timeout_s=100,
+        environment=SHORT_PAUSES,
     ),
     # Windows 95 takes the VxD driver from the media's "95" folder; on ME
     # DriverOnly=1 is a driver request without any switch.
@@ -317,7 +317,7 @@ SCENARIOS = [
             registry=MIXER_RUN_VALUE,
             files={STAGING + "WIN_9x\\kxvxd.vxd": new_layout("W95-98\\drv\\95\\kxvxd.vxd"),
                    WIN + "\\NewMixer.exe": new_layout("W95-98\\drv\\95\\Mixer.dat")}),
-        timeout_s=100,
+        environment=SHORT_PAUSES,
     ),
     Scenario(
         name="driver_only_option_me",
@@ -332,7 +332,7 @@ SCENARIOS = [
             messages=DRIVER_MESSAGES,
             restart=True,
             files={STAGING + "WIN_ME\\kxwdm.sys": new_layout("W2K-ME\\drv\\kxwdm.sys")}),
-        timeout_s=100,
+        environment=SHORT_PAUSES,
     ),
     # The flat package (WebSetup neither 0 nor 1): the driver files lie in
     # the media's root. With a pending DirectX installation in the
@@ -353,7 +353,7 @@ SCENARIOS = [
             files={STAGING + "WIN_ME\\kxwdm.sys": web_dialog_wdm("kxwdm.sys"),
                    WIN + "\\NewMixer.exe": web_dialog_wdm("Mixer.dat"),
                    STAGING + "WIN_9x": None}),
-        timeout_s=100,
+        environment=SHORT_PAUSES,
     ),
     Scenario(
         name="flat_package_98se_directx_handoff",
@@ -377,7 +377,7 @@ SCENARIOS = [
                    CONTINUATION_FILE: "[Need_To_Install_DX]\r\nInstall=YES\r\n"
                                       "[Need_To_InstallDriver]\r\nInstallDX=NO\r\n"
                                       "InstallDXCommand=NO\r\n"}),
-        timeout_s=100,
+        environment=SHORT_PAUSES,
     ),
 ]
 
