@@ -10,7 +10,8 @@
 // own. Lookups ignore case and keep the stored case; subkeys enumerate in
 // case-insensitive alphabetical order, values in the order they were first
 // set. Windows 9x semantics by default (RegDeleteKeyA removes a whole subtree,
-// access masks are not checked); SetNtBehaviour(true) gives those of Windows
+// access masks are not checked, RegSetValueExA stores a REG_SZ up to its
+// first zero whatever its count); SetNtBehaviour(true) gives those of Windows
 // NT.
 //
 // Registry has value semantics: a copy is an independent snapshot (handles
@@ -159,6 +160,7 @@ class Registry {
 
   LONG ResolveHandle(HKey key, Use use, DWORD requiredAccess, Target* out);
   LONG ParseSubKey(const char* subKey, std::vector<std::u16string>* names) const;
+  std::string_view StoredBytes(DWORD type, const BYTE* data, DWORD dataSize) const;
   HKey NewHandle(OpenKey open);
   bool HasFault(const FoldedPath& path, RegistryFault fault) const;
   bool DeleteBlocked(const FoldedPath& path) const;

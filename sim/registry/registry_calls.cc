@@ -33,6 +33,20 @@ bool IsPredefined(HKey key) {
 
 }  // namespace
 
+// The bytes RegSetValueExA stores. Windows 9x takes a REG_SZ up to its first
+// zero, with the terminator, whatever the count; Windows NT stores the bytes
+// counted, and counts a terminator the caller left out when one follows
+// them. data is not null.
+std::string_view Registry::StoredBytes(DWORD type, const BYTE* data, DWORD dataSize) const {
+  const char* text = reinterpret_cast<const char*>(data);
+  if (!nt_ && type == kRegSz) return std::string_view(text, std::strlen(text) + 1);
+  const bool isString = type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
+  if (nt_ && isString && dataSize > 0 && text[dataSize - 1] != '\0' && text[dataSize] == '\0') {
+    ++dataSize;
+  }
+  return std::string_view(text, dataSize);
+}
+
 LONG Registry::ResolveHandle(HKey key, Use use, DWORD requiredAccess, Target* out) {
   Target target;
   target.predefined = IsPredefined(key);
@@ -152,8 +166,7 @@ LONG Registry::RegSetValueExA(HKey key, const char* valueName, DWORD type, const
   const LONG error = ResolveHandle(key, Use::Write, kKeySetValue, &target);
   if (error != kErrorSuccess) return error;
   if (HasFault(target.path, RegistryFault::CannotWrite)) return kErrorAccessDenied;
-  const std::string_view bytes =
-      data ? std::string_view(reinterpret_cast<const char*>(data), dataSize) : std::string_view();
+  const std::string_view bytes = data ? StoredBytes(type, data, dataSize) : std::string_view();
   target.key->SetValue(name, type, bytes);
   return kErrorSuccess;
 }

@@ -82,14 +82,14 @@ TEST(SelectCdDefaultFormatTest, ChoosesTheFirstCommaEndedEntryWithCd) {
     SelectCdDefaultFormat(platform);
     EXPECT_EQ(TextOf(m, kUserAudio, "DefaultFormat"), c.expected);
     EXPECT_EQ(TextOf(m, kDefaultUserAudio, "DefaultFormat"), c.expected);
-    // A chosen name is stored as a string value without its terminator: the
-    // byte count is the name's length. The fixture's own value keeps its own.
-    const std::string stored = c.expected == "Radio Quality" ? sim::SzData(c.expected) : c.expected;
+    // A chosen name is given with a byte count of its length, without the
+    // terminator; Windows stores the string with it all the same (NT counts a
+    // terminator the caller left out, 9x takes the string to its zero).
     for (const char* key : {kUserAudio, kDefaultUserAudio}) {
       const std::optional<sim::RegistryValue> value = m.registry.GetValue(key, "DefaultFormat");
       ASSERT_TRUE(value) << key;
       EXPECT_EQ(value->type, kRegSz) << key;
-      EXPECT_EQ(value->data, stored) << key;
+      EXPECT_EQ(value->data, sim::SzData(c.expected)) << key;
     }
   }
 }

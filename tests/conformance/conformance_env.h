@@ -24,11 +24,30 @@ class ConformanceEnv {
   // Creates HKEY_LOCAL_MACHINE\subKey with a string value.
   virtual void SetMachineValue(const std::string& subKey, const std::string& name,
                                const std::string& text) = 0;
+  // Creates HKEY_LOCAL_MACHINE\subKey with a value of that type holding
+  // exactly these bytes (a string without its terminator, say).
+  virtual void SetMachineData(const std::string& subKey, const std::string& name, DWORD type,
+                              const std::string& bytes) = 0;
+  // A program that starts and ends at once, at that path.
+  virtual void WriteProgram(const std::string& path) = 0;
+  // A file that exists but is no program. False when this environment cannot
+  // make one.
+  virtual bool WriteNonProgram(const std::string& path) = 0;
+  // A new top-level window of that class with that title, of this program,
+  // placed as Windows places a new window. The window goes with the
+  // environment.
+  virtual void CreateTopWindow(const std::string& className, const std::string& title) = 0;
+  // The title of a top-level window.
+  virtual std::string WindowTitle(HWnd window) = 0;
   // The real API as Wine provides it (for the known Wine differences).
   virtual bool IsWine() = 0;
 };
 
 // One per test, made by the backend the program is built with.
 std::unique_ptr<ConformanceEnv> MakeConformanceEnv();
+
+// The same on a Windows NT release (Windows 2000), or null where the release
+// cannot be chosen: the real API runs under the one the program finds.
+std::unique_ptr<ConformanceEnv> MakeNtConformanceEnv();
 
 }  // namespace kx::conformance

@@ -7,29 +7,10 @@
 #include <vector>
 
 #include "conformance/conformance_env.h"
+#include "conformance/wine_profile_compare.h"
 
 namespace kx::conformance {
 namespace {
-
-// Two known Wine differences in profile writes: Wine rewrites the whole file
-// and drops its blank lines, where Windows 9x edits in place; and a changed
-// key keeps the file's spelling of its name under Wine ("x=7" where the
-// caller wrote "X"), where Windows writes the name as given. Under Wine the
-// bytes compare without blank lines and without regard to case.
-std::string AsWineCompares(const std::string& text) {
-  std::string out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    end = end == std::string::npos ? text.size() : end + 2;
-    const std::string line = text.substr(start, end - start);
-    if (line != "\r\n") {
-      for (char c : line) out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    }
-    start = end;
-  }
-  return out;
-}
 
 class PlatformConformance : public ::testing::Test {
  protected:

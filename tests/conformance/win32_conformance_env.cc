@@ -2,7 +2,9 @@
 // backend and a scratch folder C:\KXCONF\ emptied for every test.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "conformance/conformance_env.h"
 #include "win32/win32_platform.h"
@@ -37,6 +39,9 @@ class Win32ConformanceEnv : public ConformanceEnv {
     CreateDirectoryA(kRoot, nullptr);
     EmptyFolder(kRoot);
   }
+  ~Win32ConformanceEnv() override {
+    for (HWND window : windows_) DestroyWindow(window);
+  }
   Platform& platform() override { return platform_; }
   std::string Root() override { return kRoot; }
   void WriteFile(const std::string& path, const std::string& bytes) override {
@@ -63,14 +68,57 @@ class Win32ConformanceEnv : public ConformanceEnv {
   void CreateFolder(const std::string& path) override { CreateDirectoryA(path.c_str(), nullptr); }
   void SetMachineValue(const std::string& subKey, const std::string& name,
                        const std::string& text) override {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS) {
-      return;
+    SetMachineData(subKey, name, REG_SZ, std::string(text.c_str(), text.size() + 1));
+  }
+  // The key is made one name at a time: the ANSI registry calls take a path
+  // of at most MAX_PATH characters, and a name of 255 needs the room. The
+  // data is followed by a byte that is not zero, so that a string stored
+  // without its terminator (on the Windows NT releases RegSetValueExA
+  // counts one the caller left out) stays without it.
+  void SetMachineData(const std::string& subKey, const std::string& name, DWORD type,
+                      const std::string& bytes) override {
+    HKEY key = HKEY_LOCAL_MACHINE;
+    std::size_t start = 0;
+    while (start <= subKey.size()) {
+      const std::size_t end = std::min(subKey.find('\\', start), subKey.size());
+      HKEY next = nullptr;
+      const LONG made = RegCreateKeyExA(key, subKey.substr(start, end - start).c_str(), 0, nullptr,
+                                        0, KEY_ALL_ACCESS, nullptr, &next, nullptr);
+      if (key != HKEY_LOCAL_MACHINE) RegCloseKey(key);
+      if (made != ERROR_SUCCESS) return;
+      key = next;
+      start = end + 1;
     }
-    RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>(text.size() + 1));
+    const std::string padded = bytes + 'X';
+    RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(padded.data()),
+                   static_cast<DWORD>(bytes.size()));
     RegCloseKey(key);
+  }
+  // A copy of this test program: started with no arguments the copies would
+  // run the tests again, so the callers pass --gtest_list_tests.
+  void WriteProgram(const std::string& path) override {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    CopyFileA(self, path.c_str(), FALSE);
+  }
+  bool WriteNonProgram(const std::string& path) override {
+    WriteFile(path, "not a program\r\n");
+    return true;
+  }
+  void CreateTopWindow(const std::string& className, const std::string& title) override {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = className.c_str();
+    RegisterClassA(&windowClass);  // fails harmlessly for a class already registered
+    HWND window = CreateWindowExA(0, className.c_str(), title.c_str(), WS_OVERLAPPED, 0, 0, 100,
+                                  100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (window) windows_.push_back(window);
+  }
+  std::string WindowTitle(HWnd window) override {
+    char title[256] = {};
+    GetWindowTextA(reinterpret_cast<HWND>(window), title, sizeof title);
+    return title;
   }
   bool IsWine() override {
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
@@ -78,6 +126,7 @@ class Win32ConformanceEnv : public ConformanceEnv {
 
  private:
   win32::Win32Platform platform_;
+  std::vector<HWND> windows_;
 };
 
 }  // namespace
@@ -85,5 +134,7 @@ class Win32ConformanceEnv : public ConformanceEnv {
 std::unique_ptr<ConformanceEnv> MakeConformanceEnv() {
   return std::make_unique<Win32ConformanceEnv>();
 }
+
+std::unique_ptr<ConformanceEnv> MakeNtConformanceEnv() { return nullptr; }
 
 }  // namespace kx::conformance

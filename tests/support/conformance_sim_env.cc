@@ -1,10 +1,11 @@
 // The conformance tests' environment on the simulated PC: a Windows 98 SE
-// machine with an empty scratch folder.
+// machine (or a Windows 2000 one) with an empty scratch folder.
 #include <string>
 
 #include "conformance/conformance_env.h"
 #include "sim/machine/machine.h"
 #include "sim/machine/registry_data.h"
+#include "sim/sim_constants.h"
 #include "sim/sim_platform.h"
 
 namespace kx::conformance {
@@ -14,7 +15,8 @@ constexpr char kRoot[] = "C:\\KXCONF\\";
 
 class SimConformanceEnv : public ConformanceEnv {
  public:
-  SimConformanceEnv() : machine_(sim::MakeMachine("98SE")), platform_(machine_) {
+  explicit SimConformanceEnv(const char* release)
+      : machine_(sim::MakeMachine(release)), platform_(machine_) {
     machine_.files.CreateDirectories(kRoot);
   }
   Platform& platform() override { return platform_; }
@@ -30,6 +32,26 @@ class SimConformanceEnv : public ConformanceEnv {
                        const std::string& text) override {
     machine_.registry.SetValue("HKEY_LOCAL_MACHINE\\" + subKey, name, kRegSz, sim::SzData(text));
   }
+  void SetMachineData(const std::string& subKey, const std::string& name, DWORD type,
+                      const std::string& bytes) override {
+    machine_.registry.SetValue("HKEY_LOCAL_MACHINE\\" + subKey, name, type, bytes);
+  }
+  // Any file starts on the simulated PC; a program without a behaviour ends
+  // at once.
+  void WriteProgram(const std::string& path) override { WriteFile(path, "MZ"); }
+  bool WriteNonProgram(const std::string& /*path*/) override { return false; }
+  // A new window goes to the top of the order, where FindWindowExA meets it
+  // first.
+  void CreateTopWindow(const std::string& className, const std::string& title) override {
+    sim::Window window;
+    window.className = className;
+    window.title = title;
+    machine_.windows.insert(machine_.windows.begin(), window);
+  }
+  std::string WindowTitle(HWnd window) override {
+    const auto index = (reinterpret_cast<std::uintptr_t>(window) - sim::kWindowHandleBase) / 4;
+    return index < machine_.windows.size() ? machine_.windows[index].title : std::string();
+  }
   bool IsWine() override { return false; }
 
  private:
@@ -40,7 +62,11 @@ class SimConformanceEnv : public ConformanceEnv {
 }  // namespace
 
 std::unique_ptr<ConformanceEnv> MakeConformanceEnv() {
-  return std::make_unique<SimConformanceEnv>();
+  return std::make_unique<SimConformanceEnv>("98SE");
+}
+
+std::unique_ptr<ConformanceEnv> MakeNtConformanceEnv() {
+  return std::make_unique<SimConformanceEnv>("2000");
 }
 
 }  // namespace kx::conformance
