@@ -55,5 +55,17 @@ TEST_F(WindowSearchConformance, FindsTheNewestFirst) {
   }
 }
 
+// A window sent WM_CLOSE that does as windows do by default (it is
+// destroyed) is not found again; the others stay.
+TEST_F(WindowSearchConformance, AClosedWindowIsNotFoundAgain) {
+  HWnd third = p_.FindWindowExA(nullptr, nullptr, "KxConfA", "KxConf Third");
+  ASSERT_NE(third, nullptr);
+  // The first match is the newest window of that title, "KXCONF THIRD".
+  EXPECT_EQ(env_->WindowTitle(third), "KXCONF THIRD");
+  p_.SendMessageA(third, kWmClose, 0, 0);
+  EXPECT_EQ(FindAll("KxConfA", nullptr),
+            (std::vector<std::string>{"KxConf Third", "KxConf First"}));
+}
+
 }  // namespace
 }  // namespace kx::conformance
