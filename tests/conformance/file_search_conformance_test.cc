@@ -50,12 +50,15 @@ class FileSearchConformance : public ConformanceTest {
 };
 
 // Windows documents no order for a listing ("not guaranteed, and is
-// dependent on the file system"). The simulated PC lists a folder in
+// dependent on the file system"): Windows 9x on FAT gives the order of the
+// folder's entries (the order files were made in, a deleted file's slot
+// reused), NTFS alphabetical order. The simulated PC lists a folder in
 // alphabetical order of the names without regard to case, "." and ".."
 // first in a folder that is not a root; the end is ERROR_NO_MORE_FILES.
-// A known Wine difference: Wine lists in the order of the host's file
-// system, so under Wine only "." and ".." first and the set of names are
-// compared.
+// Setup takes a listing whole before it changes anything, and what it
+// leaves does not depend on the order. A known Wine difference: Wine lists
+// in the order of the host's file system, so under Wine only "." and ".."
+// first and the set of names are compared.
 TEST_F(FileSearchConformance, AListingAndItsOrder) {
   const Listing listing = List(p_, folder_ + "*");
   const std::vector<std::string> expected = {

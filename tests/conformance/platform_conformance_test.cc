@@ -47,13 +47,7 @@ TEST_F(PlatformConformance, ProfileWritesKeepTheRestOfTheFile) {
       p_.DeleteFileA(file.c_str());
     }
     EXPECT_TRUE(p_.WritePrivateProfileStringA(row.section, row.key, row.value, file.c_str()));
-    std::string bytes;
-    ASSERT_TRUE(env_->ReadFile(file, &bytes));
-    if (env_->IsWine()) {
-      EXPECT_EQ(AsWineCompares(bytes), AsWineCompares(row.after));
-    } else {
-      EXPECT_EQ(bytes, row.after);
-    }
+    ExpectProfileFile(*env_, file, row.after);
   }
 }
 

@@ -49,13 +49,7 @@ TEST_F(ProfileLineEndsConformance, WritesKeepTheFilesOwnLineEnds) {
     SCOPED_TRACE(row.what);
     env_->WriteFile(file, row.before);
     EXPECT_TRUE(p_.WritePrivateProfileStringA(row.section, row.key, row.value, file.c_str()));
-    std::string bytes;
-    ASSERT_TRUE(env_->ReadFile(file, &bytes));
-    if (env_->IsWine()) {
-      EXPECT_EQ(AsWineCompares(bytes), AsWineCompares(row.after));
-    } else {
-      EXPECT_EQ(bytes, row.after);
-    }
+    ExpectProfileFile(*env_, file, row.after);
     // What was written reads back.
     char value[16] = {};
     p_.GetPrivateProfileStringA(row.section, row.key, "gone", value, sizeof value, file.c_str());

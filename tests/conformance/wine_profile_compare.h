@@ -7,7 +7,11 @@
 // lines that are not blank, in upper case, whatever their line ends.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
+
+#include "conformance/conformance_env.h"
 
 namespace kx::conformance {
 
@@ -27,6 +31,19 @@ inline std::string AsWineCompares(const std::string& text) {
   }
   endLine();
   return out;
+}
+
+// Expects the profile file to hold `expected`: its exact bytes, or under Wine
+// the lines AsWineCompares keeps.
+inline void ExpectProfileFile(ConformanceEnv& env, const std::string& file,
+                              const std::string& expected) {
+  std::string bytes;
+  ASSERT_TRUE(env.ReadFile(file, &bytes)) << file;
+  if (env.IsWine()) {
+    EXPECT_EQ(AsWineCompares(bytes), AsWineCompares(expected));
+  } else {
+    EXPECT_EQ(bytes, expected);
+  }
 }
 
 }  // namespace kx::conformance
