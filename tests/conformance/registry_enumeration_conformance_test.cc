@@ -146,8 +146,17 @@ TEST_F(RegistryEnumerationConformance, KeyNamesEndAt255Characters) {
   p_.RegCloseKey(key);
 }
 
+// A value name may be longer than a key name: one of 256 characters fails
+// the callers' room of 256, which Setup steps over.
+std::vector<NameRow> ValueNameRows() {
+  std::vector<NameRow> rows(std::begin(kNameRows), std::end(kNameRows));
+  rows.push_back({256, 256, kErrorMoreData});
+  rows.push_back({256, 257, kErrorSuccess});
+  return rows;
+}
+
 TEST_F(RegistryEnumerationConformance, ValueNamesAtTheEdgeOfTheBuffer) {
-  for (const NameRow& row : kNameRows) {
+  for (const NameRow& row : ValueNameRows()) {
     SCOPED_TRACE(std::to_string(row.length) + " characters in " + std::to_string(row.room));
     p_.RegDeleteKeyA(kHkeyLocalMachine, kKey);
     const std::string name = NameOfLength(row.length);
