@@ -6,7 +6,9 @@
 
 namespace kx::sim {
 
+inline constexpr DWORD kErrorBadFormat = 11;  // a program that will not start, Windows 9x
 inline constexpr DWORD kErrorInvalidData = 13;
+inline constexpr DWORD kErrorBadExeFormat = 193;  // the same on Windows NT
 inline constexpr DWORD kErrorDirectory = 267;
 inline constexpr DWORD kErrorInvalidWindowHandle = 1400;
 inline constexpr DWORD kErrorInvalidUserBuffer = 1784;

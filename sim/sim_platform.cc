@@ -289,13 +289,38 @@ std::intptr_t SimPlatform::SendMessageA(HWnd window, UINT message, std::uintptr_
   }
   if (message == kWmClose) {
     const Window& w = machine_.windows[index];
-    if (w.onClose == CloseBehaviour::kCloses) {
-      world_.RemoveWindow(index, "WM_CLOSE:");
-    } else {
-      Note("WM_CLOSE: window \"" + w.title + "\" ignores it");
+    switch (w.onClose) {
+      case CloseBehaviour::kCloses:
+        world_.RemoveWindow(index, "WM_CLOSE:");
+        break;
+      case CloseBehaviour::kIgnores:
+        Note("WM_CLOSE: window \"" + w.title + "\" ignores it");
+        break;
+      case CloseBehaviour::kLate:
+      case CloseBehaviour::kNever:
+        AwaitCloseAnswer(index);
+        break;
     }
   }
   return 0;
+}
+
+// SendMessageA returns only once the window has answered: after its delay
+// (then it closes), or, for one that never answers, when it goes by other
+// means (it vanishes, its program ends, an event closes it). Meanwhile the
+// clock runs on and what falls due happens.
+void SimPlatform::AwaitCloseAnswer(std::size_t index) {
+  const Window w = machine_.windows[index];
+  const bool never = w.onClose == CloseBehaviour::kNever;
+  Note("SendMessageA: window \"" + w.title + "\" " +
+       (never ? std::string("does not answer WM_CLOSE; Setup waits")
+              : "answers WM_CLOSE after " + FormatDuration(w.closeDelay)));
+  const SimTime wait = never ? kStuckAfter + 1 - world_.now() : w.closeDelay;
+  const std::string stuck =
+      "window \"" + w.title + "\" never answers WM_CLOSE, and Setup's SendMessageA waits for it";
+  world_.AdvanceUntil(
+      wait, [&] { return machine_.windows[index].gone; }, stuck);
+  if (!machine_.windows[index].gone) world_.RemoveWindow(index, "WM_CLOSE:");
 }
 
 BOOL SimPlatform::ShowWindow(HWnd window, int command) {

@@ -46,6 +46,9 @@ struct StartedProgram {
   int show = 0;  // SW_SHOW, ... (CreateProcessA: from STARTUPINFO, else SW_SHOWNORMAL)
   bool started = false;
   DWORD processId = 0;
+  // Why it did not start: 2 (no such program), or 11 (193 on the NT
+  // releases) for a file that is no program Windows can start.
+  DWORD error = 0;
 };
 
 struct MessageBoxRecord {
@@ -307,6 +310,7 @@ class SimPlatform : public Platform {
   DWORD Start(const char* via, const std::string& commandLine, int show, std::string* program);
   SimProcess* ProcessFromHandle(Handle handle);
   std::size_t WindowIndex(HWnd window) const;  // npos for an unknown handle
+  void AwaitCloseAnswer(std::size_t index);
   DeviceSet* FindSet(HDevInfo set);
   // The device SetupDiEnumDeviceInfo gave data for; null (with the error set)
   // for an unknown set or data that did not come from it.

@@ -53,6 +53,12 @@ HDevInfo SimPlatform::SetupDiGetClassDevsA(const Guid* classGuid, const char* en
     lastError_ = kErrorInvalidParameter;
     return kInvalidDevInfo;
   }
+  if (const Fault* fault = machine_.ListFault(FaultKind::kCannotBuild)) {
+    lastError_ = fault->error != 0 ? fault->error : kListFaultError;
+    Note("SetupDiGetClassDevsA: the device list cannot be built, error " +
+         std::to_string(lastError_));
+    return kInvalidDevInfo;
+  }
   auto set = std::make_unique<DeviceSet>();
   // Device classes are not modelled: a set of one class is empty.
   if (classGuid == nullptr || (flags & kDigcfAllClasses)) {
@@ -185,6 +191,12 @@ BOOL SimPlatform::SetupQuerySourceListA(DWORD /*flags*/, const char*** list, UIN
   Call();
   if (list == nullptr || count == nullptr) {
     lastError_ = kErrorInvalidParameter;
+    return kFalse;
+  }
+  if (const Fault* fault = machine_.ListFault(FaultKind::kCannotQuery)) {
+    lastError_ = fault->error != 0 ? fault->error : kListFaultError;
+    Note("SetupQuerySourceListA: the installation sources cannot be read, error " +
+         std::to_string(lastError_));
     return kFalse;
   }
   auto queried = std::make_unique<QueriedList>();

@@ -11,6 +11,7 @@ namespace {
 
 // WinExec's result for a program that started (any value above 31 means so).
 constexpr UINT kWinExecStarted = 33;
+constexpr UINT kWinExecBadFormat = 11;
 
 // Asking for the exit code of a running program in a loop lets that program
 // run meanwhile: each such call costs this much simulated time.
@@ -125,8 +126,16 @@ DWORD SimPlatform::Start(const char* via, const std::string& commandLine, int sh
     const std::string missed =
         program->empty() ? MissedProgram(machine_.files, commandLine) : *program;
     Missed(via, missed.c_str(), kErrorFileNotFound);
+    lastError_ = record.error = kErrorFileNotFound;
     started_.push_back(record);
     Note(std::string(via) + " \"" + commandLine + "\": no such program, not started");
+    return 0;
+  }
+  if (machine_.files.HasFault(path, FileFault::CannotStart)) {
+    lastError_ = record.error = machine_.release.IsNt() ? kErrorBadExeFormat : kErrorBadFormat;
+    started_.push_back(record);
+    Note(std::string(via) + " \"" + commandLine + "\": " + path +
+         " is not a program Windows can start, error " + std::to_string(lastError_));
     return 0;
   }
   record.program = path;
@@ -142,10 +151,14 @@ DWORD SimPlatform::Start(const char* via, const std::string& commandLine, int sh
 UINT SimPlatform::WinExec(const char* commandLine, UINT show) {
   Call();
   std::string program;
-  if (commandLine == nullptr ||
-      Start("WinExec", commandLine, static_cast<int>(show), &program) == 0) {
+  if (commandLine == nullptr) {
     lastError_ = kErrorFileNotFound;
     return kErrorFileNotFound;
+  }
+  if (Start("WinExec", commandLine, static_cast<int>(show), &program) == 0) {
+    // WinExec gives the MS-DOS result: 2 for a missing file, 11 for one
+    // that is no program it can start.
+    return lastError_ == kErrorFileNotFound ? kErrorFileNotFound : kWinExecBadFormat;
   }
   return kWinExecStarted;
 }
@@ -178,10 +191,7 @@ BOOL SimPlatform::CreateProcessA(const char* applicationName, char* commandLine,
   } else {
     id = Start("CreateProcessA", line, show, &program);
   }
-  if (id == 0) {
-    lastError_ = kErrorFileNotFound;
-    return kFalse;
-  }
+  if (id == 0) return kFalse;  // Start has set the error
   if (info != nullptr) {
     info->hProcess = reinterpret_cast<Handle>(kProcessHandleBase + 4 * id);
     info->hThread = reinterpret_cast<Handle>(kThreadHandleBase + 4 * id);

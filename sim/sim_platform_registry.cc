@@ -63,13 +63,22 @@ LONG SimPlatform::RegSetValueExA(HKey key, const char* valueName, DWORD type, co
 
 LONG SimPlatform::RegEnumKeyExA(HKey key, DWORD index, char* name, DWORD* nameSize) {
   Call();
-  return machine_.registry.RegEnumKeyExA(key, index, name, nameSize);
+  const LONG status = machine_.registry.RegEnumKeyExA(key, index, name, nameSize);
+  if (status == kErrorAccessDenied) {
+    Note("RegEnumKeyExA " + KeyName(key, nullptr) + ": failed, error " + std::to_string(status));
+  }
+  return status;
 }
 
 LONG SimPlatform::RegEnumValueA(HKey key, DWORD index, char* name, DWORD* nameSize, DWORD* type,
                                 BYTE* data, DWORD* dataSize) {
   Call();
-  return machine_.registry.RegEnumValueA(key, index, name, nameSize, type, data, dataSize);
+  const LONG status =
+      machine_.registry.RegEnumValueA(key, index, name, nameSize, type, data, dataSize);
+  if (status == kErrorAccessDenied) {
+    Note("RegEnumValueA " + KeyName(key, nullptr) + ": failed, error " + std::to_string(status));
+  }
+  return status;
 }
 
 LONG SimPlatform::RegDeleteKeyA(HKey key, const char* subKey) {

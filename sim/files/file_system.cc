@@ -480,4 +480,9 @@ void FileSystem::InjectFault(std::string_view path, FileFault fault) {
 
 void FileSystem::ClearFaults() { faults_.clear(); }
 
+bool FileSystem::HasFault(std::string_view path, FileFault fault) const {
+  Location location;
+  return !faults_.empty() && Locate(path, &location) == kErrorSuccess && HasFault(location, fault);
+}
+
 }  // namespace kx::sim

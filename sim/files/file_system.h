@@ -43,6 +43,7 @@ enum class FileFault {
   CannotOpen,    // opening, reading or copying from it; listing or entering the folder
   CannotWrite,   // writing it, copying onto it, creating in the folder
   CannotDelete,  // DeleteFileA (and MoveFileA away from it)
+  CannotStart,   // starting it as a program (the simulated PC asks HasFault)
 };
 
 class FileSystem {
@@ -128,6 +129,9 @@ class FileSystem {
   // ---- Fault injection for tests. ----
   void InjectFault(std::string_view path, FileFault fault);
   void ClearFaults();
+  // Whether the file or folder at path (any case, short or long names) has
+  // the fault, or its folder has.
+  bool HasFault(std::string_view path, FileFault fault) const;
 
  private:
   friend class FileDiffWalker;

@@ -23,6 +23,15 @@ class JsonArray {
   std::string text_;
 };
 
+// " -> PROGRAM" for a program that started, else why it did not.
+std::string NotStartedWhy(const StartedProgram& s) {
+  if (s.started) return " -> " + s.program;
+  if (s.error == 0 || s.error == static_cast<DWORD>(kErrorFileNotFound)) {
+    return " (not started: no such program)";
+  }
+  return " (not started: not a program Windows can start, error " + std::to_string(s.error) + ")";
+}
+
 std::string Field(const char* name, const std::string& json) {
   return JsonString(name) + ": " + json;
 }
@@ -52,8 +61,7 @@ std::string FormatRunSummary(const RunResult& r) {
 
   out += "  Programs started: " + std::to_string(r.started.size()) + "\n";
   for (const StartedProgram& s : r.started) {
-    out += Item(s.via + " \"" + s.command + "\" in " + s.currentFolder +
-                (s.started ? " -> " + s.program : std::string(" (not started: no such program)")));
+    out += Item(s.via + " \"" + s.command + "\" in " + s.currentFolder + NotStartedWhy(s));
   }
   out += "  Message boxes: " + std::to_string(r.messageBoxes.size()) + "\n";
   for (const MessageBoxRecord& m : r.messageBoxes) {
@@ -105,8 +113,9 @@ std::string FormatJsonReport(const RunResult& r) {
                 Field("current_dir", JsonString(s.currentFolder)) + ", " +
                 Field("program", JsonString(s.program)) + ", " +
                 Field("started", s.started ? "true" : "false") + ", " +
-                Field("via", JsonString(s.via)) + ", " + Field("show", std::to_string(s.show)) +
-                ", " + Field("at_ms", std::to_string(s.at)) + "}");
+                Field("error", std::to_string(s.error)) + ", " + Field("via", JsonString(s.via)) +
+                ", " + Field("show", std::to_string(s.show)) + ", " +
+                Field("at_ms", std::to_string(s.at)) + "}");
   }
   for (const MessageBoxRecord& m : r.messageBoxes) {
     std::string list;

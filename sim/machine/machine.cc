@@ -1,5 +1,7 @@
 #include "sim/machine/machine.h"
 
+#include <optional>
+
 #include "platform/text.h"
 
 namespace kx::sim {
@@ -8,6 +10,36 @@ namespace {
 constexpr char kSetupKey[] =
     "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Setup";
 constexpr char kSourcesValue[] = "Installation Sources";
+
+std::optional<RegistryFault> AsRegistryFault(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kCannotOpen:
+      return RegistryFault::CannotOpen;
+    case FaultKind::kCannotWrite:
+      return RegistryFault::CannotWrite;
+    case FaultKind::kCannotDelete:
+      return RegistryFault::CannotDelete;
+    case FaultKind::kCannotEnumerate:
+      return RegistryFault::CannotEnumerate;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<FileFault> AsFileFault(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kCannotOpen:
+      return FileFault::CannotOpen;
+    case FaultKind::kCannotWrite:
+      return FileFault::CannotWrite;
+    case FaultKind::kCannotDelete:
+      return FileFault::CannotDelete;
+    case FaultKind::kCannotStart:
+      return FileFault::CannotStart;
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -76,19 +108,26 @@ const ProgramBehaviour* Machine::FindProgram(std::string_view path) const {
 }
 
 void Machine::InjectFault(const std::string& path, FaultKind kind) {
-  faults.push_back({path, kind});
+  InjectFault(Fault{path, kind, 0});
+}
+
+void Machine::InjectFault(const Fault& fault) {
+  faults.push_back(fault);
   std::string key;
-  if (ExpandRootKeyName(path, &key)) {
-    const RegistryFault fault = kind == FaultKind::kCannotOpen    ? RegistryFault::CannotOpen
-                                : kind == FaultKind::kCannotWrite ? RegistryFault::CannotWrite
-                                                                  : RegistryFault::CannotDelete;
-    registry.InjectFault(key, fault);
-  } else {
-    const FileFault fault = kind == FaultKind::kCannotOpen    ? FileFault::CannotOpen
-                            : kind == FaultKind::kCannotWrite ? FileFault::CannotWrite
-                                                              : FileFault::CannotDelete;
-    files.InjectFault(path, fault);
+  if (ExpandRootKeyName(fault.path, &key)) {
+    if (const std::optional<RegistryFault> f = AsRegistryFault(fault.kind)) {
+      registry.InjectFault(key, *f);
+    }
+  } else if (const std::optional<FileFault> f = AsFileFault(fault.kind)) {
+    files.InjectFault(fault.path, *f);
   }
+}
+
+const Fault* Machine::ListFault(FaultKind kind) const {
+  for (const Fault& f : faults) {
+    if (f.kind == kind) return &f;
+  }
+  return nullptr;
 }
 
 }  // namespace kx::sim

@@ -25,6 +25,7 @@ struct Window {
   std::string title;
   std::string className;
   CloseBehaviour onClose = CloseBehaviour::kCloses;
+  SimTime closeDelay = 0;             // how late it answers WM_CLOSE (kLate)
   SimTime appearsAt = 0;              // on the screen from this time on
   std::optional<SimTime> vanishesAt;  // gone from this time on; never if empty
   // Set when the window has gone (WM_CLOSE, its program ended, an event).
@@ -72,12 +73,30 @@ struct OemInf {
   DWORD mediaType = 0;
 };
 
-enum class FaultKind { kCannotOpen, kCannotWrite, kCannotDelete };
+// Something of the machine that fails when Setup uses it.
+enum class FaultKind {
+  kCannotOpen,       // a file, folder or registry key
+  kCannotWrite,      // a file, folder or registry key
+  kCannotDelete,     // a file, folder or registry key
+  kCannotEnumerate,  // a registry key: RegEnumKeyExA and RegEnumValueA fail on it
+  kCannotStart,      // a program file: WinExec and CreateProcessA fail on it
+  kCannotQuery,      // the installation source list: SetupQuerySourceListA fails
+  kCannotBuild,      // the device list: SetupDiGetClassDevsA fails
+};
 
 struct Fault {
-  std::string path;  // a registry key (HKEY_...) or a file or folder path
+  // A registry key (HKEY_...) or a file or folder path; empty for the source
+  // list and the device list.
+  std::string path;
   FaultKind kind = FaultKind::kCannotOpen;
+  // The error the failing call reports (GetLastError); 0 for the usual one.
+  // Only the source list and the device list take another.
+  DWORD error = 0;
 };
+
+// The error SetupQuerySourceListA and SetupDiGetClassDevsA report when they
+// cannot build their list: the memory for it could not be had.
+inline constexpr DWORD kListFaultError = 8;  // ERROR_NOT_ENOUGH_MEMORY
 
 struct Drive {
   char letter = 'C';
@@ -129,9 +148,14 @@ struct Machine {
   // The behaviour of the program at that full path (any case), or null.
   const ProgramBehaviour* FindProgram(std::string_view path) const;
 
-  // Makes a key, file or folder fail to open, write or delete: forwarded to
-  // the registry (paths starting with HKEY_) or the file system.
+  // Makes a key, file or folder fail to open, write or delete, a key fail to
+  // enumerate, a program fail to start (each forwarded to the registry, for
+  // paths starting with HKEY_, or the file system), or the source list or
+  // the device list fail to be built (kept here for the platform to ask).
   void InjectFault(const std::string& path, FaultKind kind);
+  void InjectFault(const Fault& fault);
+  // The fault of that kind on the source list or the device list, or null.
+  const Fault* ListFault(FaultKind kind) const;
 };
 
 // A small but plausible machine of that release ("95", "98", "98SE", "ME",

@@ -178,25 +178,66 @@ bool LooksLikeRegData(std::string_view data) {
   return false;
 }
 
+// The words that say how an opened window answers WM_CLOSE, at tokens[i]:
+// "ignores WM_CLOSE", "answers WM_CLOSE after DURATION", "never answers
+// WM_CLOSE". The number of words read, 0 when there are none, -1 (with the
+// error) for a bad duration.
+int ParseCloseAnswer(const std::vector<Token>& tokens, std::size_t i, MachineAction* action,
+                     std::string* error) {
+  auto words = [&](std::initializer_list<const char*> expected) {
+    std::size_t k = i;
+    for (const char* w : expected) {
+      if (k >= tokens.size() || !IsWord(tokens[k], w)) return false;
+      ++k;
+    }
+    return true;
+  };
+  if (words({"ignores", "WM_CLOSE"})) {
+    action->onClose = CloseBehaviour::kIgnores;
+    return 2;
+  }
+  if (words({"never", "answers", "WM_CLOSE"})) {
+    action->onClose = CloseBehaviour::kNever;
+    return 3;
+  }
+  if (words({"answers", "WM_CLOSE", "after"}) && i + 3 < tokens.size()) {
+    std::string why;
+    if (!ParseDuration(tokens[i + 3].text, &action->closeDelay, &why)) {
+      Fail(error, "answers WM_CLOSE after: " + why);
+      return -1;
+    }
+    action->onClose = CloseBehaviour::kLate;
+    return 4;
+  }
+  return 0;
+}
+
+bool StartsCloseAnswer(const Token& token) {
+  return IsWord(token, "ignores") || IsWord(token, "never") || IsWord(token, "answers");
+}
+
 bool ParseWindowMatch(const std::vector<Token>& tokens, std::size_t i, MachineAction* action,
                       bool opening, std::string* error) {
-  if (i < tokens.size() && !IsWord(tokens[i], "class") && !IsWord(tokens[i], "ignores")) {
+  if (i < tokens.size() && !IsWord(tokens[i], "class") &&
+      !(opening && StartsCloseAnswer(tokens[i]))) {
     action->title = tokens[i].text;
     action->matchTitle = true;
     ++i;
   }
   while (i < tokens.size()) {
+    int read = 0;
     if (IsWord(tokens[i], "class") && i + 1 < tokens.size()) {
       action->className = tokens[i + 1].text;
       action->matchClass = true;
       i += 2;
-    } else if (opening && IsWord(tokens[i], "ignores") && i + 1 < tokens.size() &&
-               IsWord(tokens[i + 1], "WM_CLOSE")) {
-      action->onClose = CloseBehaviour::kIgnores;
-      i += 2;
+    } else if (opening && (read = ParseCloseAnswer(tokens, i, action, error)) != 0) {
+      if (read < 0) return false;
+      i += static_cast<std::size_t>(read);
     } else {
       return Fail(error, "unexpected '" + tokens[i].text + "' (expected class \"Class\"" +
-                             std::string(opening ? " or ignores WM_CLOSE)" : ")"));
+                             std::string(opening ? ", ignores WM_CLOSE, answers WM_CLOSE after "
+                                                   "DURATION or never answers WM_CLOSE)"
+                                                 : ")"));
     }
   }
   if (opening && !action->matchTitle) return Fail(error, "the window's title is missing");
@@ -329,8 +370,12 @@ std::string FormatMachineAction(const MachineAction& a) {
       out = a.kind == ActionKind::kOpenWindow ? "open window" : "close window";
       if (a.matchTitle) out += " " + Quote(a.title);
       if (a.matchClass) out += " class " + Quote(a.className);
-      if (a.kind == ActionKind::kOpenWindow && a.onClose == CloseBehaviour::kIgnores) {
-        out += " ignores WM_CLOSE";
+      if (a.kind == ActionKind::kOpenWindow) {
+        if (a.onClose == CloseBehaviour::kIgnores) out += " ignores WM_CLOSE";
+        if (a.onClose == CloseBehaviour::kLate) {
+          out += " answers WM_CLOSE after " + FormatDuration(a.closeDelay);
+        }
+        if (a.onClose == CloseBehaviour::kNever) out += " never answers WM_CLOSE";
       }
       return out;
     case ActionKind::kSetMixerDevices:

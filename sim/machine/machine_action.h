@@ -3,6 +3,8 @@
 //
 // Written one per line, in the words of the field:
 //   open window "Title" [class "Class"] [ignores WM_CLOSE]
+//   open window "Title" [class "Class"] answers WM_CLOSE after DURATION
+//   open window "Title" [class "Class"] never answers WM_CLOSE
 //   close window ["Title"] [class "Class"]          every window that matches
 //   mixer devices N
 //   set value KEY "Name"=DATA          DATA as in a REGEDIT4 file; @=DATA for
@@ -23,12 +25,15 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "sim/machine/duration_text.h"
 
 namespace kx::sim {
 
 enum class CloseBehaviour {
   kCloses,   // WM_CLOSE destroys the window
   kIgnores,  // WM_CLOSE is answered and nothing happens
+  kLate,     // WM_CLOSE is answered after a delay, and then the window closes
+  kNever,    // WM_CLOSE is never answered: the sender waits until the window goes
 };
 
 enum class ActionKind {
@@ -54,6 +59,7 @@ struct MachineAction {
   std::string className;
   bool matchClass = false;
   CloseBehaviour onClose = CloseBehaviour::kCloses;
+  SimTime closeDelay = 0;  // for kLate
 
   // Registry: the key with its root written out, the value name (empty for
   // the default value) and, for kSetValue, the data as a REGEDIT4 file

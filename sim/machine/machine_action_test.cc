@@ -45,6 +45,8 @@ TEST(MachineAction, ReadsEachFormAndWritesItBack) {
   const char* lines[] = {
       "open window \"Disc Player\" class KxDiscPlayer",
       "open window Mixer ignores WM_CLOSE",
+      "open window Mixer class KxMixerFrame answers WM_CLOSE after 30s",
+      "open window \"Never\" never answers WM_CLOSE",
       "close window class KXDNINST",
       "close window \"Mixer\"",
       "mixer devices 2",
@@ -93,6 +95,9 @@ TEST(MachineAction, KeepsTheDetailsThatMatter) {
   ASSERT_TRUE(ParseMachineAction("add device X ids A B removal fails", &a, &error));
   EXPECT_TRUE(a.removalFails);
   EXPECT_EQ(a.hardwareIds, (std::vector<std::string>{"A", "B"}));
+  ASSERT_TRUE(ParseMachineAction("open window Mixer answers WM_CLOSE after 2min", &a, &error));
+  EXPECT_EQ(a.onClose, CloseBehaviour::kLate);
+  EXPECT_EQ(a.closeDelay, 2 * kMinute);
 }
 
 TEST(MachineAction, RefusesWhatItCannotRead) {
@@ -102,7 +107,10 @@ TEST(MachineAction, RefusesWhatItCannotRead) {
       "open window",              // no title
       "open window \"Mixer",      // quote not closed
       "open window Mixer class",  // class without a name
-      "close window",             // which one?
+      "open window Mixer answers WM_CLOSE after soon",
+      "open window Mixer answers WM_CLOSE",
+      "close window Mixer never answers WM_CLOSE",
+      "close window",  // which one?
       "mixer devices many",
       "mixer devices 123456",
       "set value Software\\X \"A\"=\"b\"",  // no root key

@@ -99,7 +99,7 @@ bool LoadMachineImage(const fs::path& folder, Machine* out, std::string* error) 
   }
   const std::vector<Fault> faults = m.faults;
   m.faults.clear();
-  for (const Fault& f : faults) m.InjectFault(f.path, f.kind);
+  for (const Fault& f : faults) m.InjectFault(f);
   *out = std::move(m);
   return true;
 }

@@ -270,8 +270,17 @@ void ReadWindow(const IniSection& s, Machine* m) {
       w.onClose = CloseBehaviour::kCloses;
     } else if (EqualsIgnoreCase(e->value, "ignores")) {
       w.onClose = CloseBehaviour::kIgnores;
+    } else if (EqualsIgnoreCase(e->value, "never")) {
+      w.onClose = CloseBehaviour::kNever;
+    } else if (StartsWithIgnoreCase(e->value, "late ")) {
+      IniEntry delay = *e;
+      delay.value = e->value.substr(5);
+      while (!delay.value.empty() && delay.value.front() == ' ') delay.value.erase(0, 1);
+      w.onClose = CloseBehaviour::kLate;
+      w.closeDelay = Duration(delay);
     } else {
-      Fail(e->line, "on_close must be closes or ignores, not '" + e->value + "'");
+      Fail(e->line,
+           "on_close must be closes, ignores, late DURATION or never, not '" + e->value + "'");
     }
   }
   if (const IniEntry* e = keys.Find("appears")) w.appearsAt = Duration(*e);
@@ -390,23 +399,96 @@ void ReadOemInf(const IniSection& s, std::string_view name, Machine* m) {
   m->oemInfs.push_back(inf);
 }
 
+// The names of the two lists a [faults] line can make fail.
+constexpr char kSourceList[] = "source list";
+constexpr char kDeviceList[] = "device list";
+
+struct FaultWords {
+  FaultKind kind;
+  const char* words;
+};
+constexpr FaultWords kFaultWords[] = {
+    {FaultKind::kCannotOpen, "cannot open"},     {FaultKind::kCannotWrite, "cannot write"},
+    {FaultKind::kCannotDelete, "cannot delete"}, {FaultKind::kCannotEnumerate, "cannot enumerate"},
+    {FaultKind::kCannotStart, "cannot start"},   {FaultKind::kCannotQuery, "cannot query"},
+    {FaultKind::kCannotBuild, "cannot build"},
+};
+
+const char* FaultText(FaultKind kind) {
+  for (const FaultWords& w : kFaultWords) {
+    if (w.kind == kind) return w.words;
+  }
+  return "";
+}
+
+// "cannot query" or "cannot query, error 5".
+void ReadFaultValue(const IniEntry& e, Fault* f) {
+  std::string_view value = e.value;
+  std::string_view errorPart;
+  const std::size_t comma = value.find(',');
+  if (comma != std::string_view::npos) {
+    errorPart = value.substr(comma + 1);
+    value = value.substr(0, comma);
+    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+    while (!errorPart.empty() && errorPart.front() == ' ') errorPart.remove_prefix(1);
+  }
+  bool known = false;
+  for (const FaultWords& w : kFaultWords) {
+    if (EqualsIgnoreCase(value, w.words)) {
+      f->kind = w.kind;
+      known = true;
+    }
+  }
+  if (!known) {
+    Fail(e.line,
+         "a fault is 'cannot open', 'cannot write', 'cannot delete', 'cannot enumerate' (a "
+         "registry key), 'cannot start' (a program), 'cannot query' (the source list) or "
+         "'cannot build' (the device list), not '" +
+             e.value + "'");
+  }
+  if (comma == std::string_view::npos) return;
+  if (f->kind != FaultKind::kCannotQuery && f->kind != FaultKind::kCannotBuild) {
+    Fail(e.line, "only the source list and the device list take an error code, not " + e.key);
+  }
+  unsigned long long code = 0;
+  if (!StartsWithIgnoreCase(errorPart, "error ") ||
+      !ParseNumber(errorPart.substr(6), 0xFFFFFFFFull, &code) || code == 0) {
+    Fail(e.line, "write the error code as ', error N' with N from 1 to 4294967295, not '" +
+                     std::string(errorPart) + "'");
+  }
+  f->error = static_cast<DWORD>(code);
+}
+
 void ReadFaults(const IniSection& s, Machine* m) {
   for (const IniEntry& e : s.entries) {
     Fault f;
-    f.path = e.key;
-    const std::string v = AsciiUpper(e.value);
-    if (v == "CANNOT OPEN") {
-      f.kind = FaultKind::kCannotOpen;
-    } else if (v == "CANNOT WRITE") {
-      f.kind = FaultKind::kCannotWrite;
-    } else if (v == "CANNOT DELETE") {
-      f.kind = FaultKind::kCannotDelete;
-    } else {
-      Fail(e.line,
-           "a fault is 'cannot open', 'cannot write' or 'cannot delete', not '" + e.value + "'");
+    ReadFaultValue(e, &f);
+    const bool listFault = f.kind == FaultKind::kCannotQuery || f.kind == FaultKind::kCannotBuild;
+    const bool namesList =
+        EqualsIgnoreCase(e.key, kSourceList) || EqualsIgnoreCase(e.key, kDeviceList);
+    if (listFault || namesList) {
+      const bool sourceList = EqualsIgnoreCase(e.key, kSourceList);
+      if (!namesList ||
+          f.kind != (sourceList ? FaultKind::kCannotQuery : FaultKind::kCannotBuild)) {
+        Fail(e.line,
+             "'cannot query' is for the source list and 'cannot build' for the device "
+             "list, not '" +
+                 e.key + " = " + e.value + "'");
+      }
+      if (m->ListFault(f.kind) != nullptr) Fail(e.line, "the " + e.key + " is given twice");
+      m->faults.push_back(f);
+      continue;
     }
+    f.path = e.key;
     std::string key;
-    if (!ExpandRootKeyName(f.path, &key)) {
+    const bool registryKey = ExpandRootKeyName(f.path, &key);
+    if (registryKey && f.kind == FaultKind::kCannotStart) {
+      Fail(e.line, "'cannot start' is for a program file, not a registry key");
+    }
+    if (!registryKey && f.kind == FaultKind::kCannotEnumerate) {
+      Fail(e.line, "'cannot enumerate' is for a registry key (HKLM\\...), not '" + e.key + "'");
+    }
+    if (!registryKey) {
       IniEntry path = e;
       path.value = e.key;
       path.key = "a faulty path";
@@ -540,6 +622,9 @@ std::string FormatMachineIni(const Machine& m) {
     line("title", w.title);
     if (!w.className.empty()) line("class", w.className);
     if (w.onClose == CloseBehaviour::kIgnores) line("on_close", "ignores");
+    if (w.onClose == CloseBehaviour::kLate)
+      line("on_close", "late " + FormatDuration(w.closeDelay));
+    if (w.onClose == CloseBehaviour::kNever) line("on_close", "never");
     if (w.appearsAt != 0) line("appears", FormatDuration(w.appearsAt));
     if (w.vanishesAt) line("vanishes", FormatDuration(*w.vanishesAt));
   }
@@ -577,9 +662,12 @@ std::string FormatMachineIni(const Machine& m) {
   if (!m.faults.empty()) {
     out += "\r\n[faults]\r\n";
     for (const Fault& f : m.faults) {
-      line(f.path, f.kind == FaultKind::kCannotOpen    ? "cannot open"
-                   : f.kind == FaultKind::kCannotWrite ? "cannot write"
-                                                       : "cannot delete");
+      const std::string where = f.kind == FaultKind::kCannotQuery   ? kSourceList
+                                : f.kind == FaultKind::kCannotBuild ? kDeviceList
+                                                                    : f.path;
+      std::string what = FaultText(f.kind);
+      if (f.error != 0) what += ", error " + std::to_string(f.error);
+      line(where, what);
     }
   }
   return out;

@@ -111,6 +111,67 @@ TEST(MachineIni, WhatItWritesReadsBackTheSame) {
   EXPECT_EQ(FormatMachineIni(second), written);
 }
 
+// The faults of a machine and the windows that answer WM_CLOSE late or
+// never: what each line reads as, and that it is written back the same.
+TEST(MachineIni, ReadsFaultsAndCloseAnswers) {
+  struct FaultCase {
+    const char* line;
+    FaultKind kind;
+    const char* path;
+    DWORD error;
+  };
+  const FaultCase faults[] = {
+      {"HKLM\\Enum\\PCI = cannot enumerate", FaultKind::kCannotEnumerate, "HKLM\\Enum\\PCI", 0},
+      {"C:\\WINDOWS\\SYSTEM\\SYSTRAY.EXE = Cannot Start", FaultKind::kCannotStart,
+       "C:\\WINDOWS\\SYSTEM\\SYSTRAY.EXE", 0},
+      {"source list = cannot query", FaultKind::kCannotQuery, "", 0},
+      {"Source List = cannot query, error 5", FaultKind::kCannotQuery, "", 5},
+      {"device list = cannot build,error 0x57", FaultKind::kCannotBuild, "", 87},
+  };
+  for (const FaultCase& c : faults) {
+    SCOPED_TRACE(c.line);
+    Machine m;
+    std::string error;
+    const std::string text = std::string("[machine]\r\nrelease = ME\r\n[faults]\r\n") + c.line;
+    ASSERT_TRUE(ParseMachineIni(text, "m.ini", &m, &error)) << error;
+    ASSERT_EQ(m.faults.size(), 1u);
+    EXPECT_EQ(m.faults[0].kind, c.kind);
+    EXPECT_EQ(m.faults[0].path, c.path);
+    EXPECT_EQ(m.faults[0].error, c.error);
+    Machine again;
+    ASSERT_TRUE(ParseMachineIni(FormatMachineIni(m), "again.ini", &again, &error)) << error;
+    EXPECT_EQ(FormatMachineIni(again), FormatMachineIni(m));
+  }
+
+  struct CloseCase {
+    const char* onClose;
+    CloseBehaviour behaviour;
+    SimTime delay;
+  };
+  const CloseCase windows[] = {
+      {"late 30s", CloseBehaviour::kLate, 30 * kSecond},
+      {"LATE   1.5min", CloseBehaviour::kLate, 90 * kSecond},
+      {"never", CloseBehaviour::kNever, 0},
+      {"closes", CloseBehaviour::kCloses, 0},
+  };
+  for (const CloseCase& c : windows) {
+    SCOPED_TRACE(c.onClose);
+    Machine m;
+    std::string error;
+    const std::string text =
+        std::string("[machine]\r\nrelease = ME\r\n[window w]\r\ntitle = Mixer\r\non_close = ") +
+        c.onClose;
+    ASSERT_TRUE(ParseMachineIni(text, "m.ini", &m, &error)) << error;
+    ASSERT_EQ(m.windows.size(), 1u);
+    EXPECT_EQ(m.windows[0].onClose, c.behaviour);
+    EXPECT_EQ(m.windows[0].closeDelay, c.delay);
+    Machine again;
+    ASSERT_TRUE(ParseMachineIni(FormatMachineIni(m), "again.ini", &again, &error)) << error;
+    EXPECT_EQ(again.windows[0].onClose, c.behaviour);
+    EXPECT_EQ(again.windows[0].closeDelay, c.delay);
+  }
+}
+
 TEST(MachineIni, ReleasesGiveTheirFoldersAndRawNumbersWork) {
   struct Case {
     const char* machine;
@@ -185,6 +246,22 @@ TEST(MachineIni, RefusesMalformedLinesNamingThem) {
       {"[machine]\r\nrelease = ME\r\n[events]\r\nboot + 1s = mixer devices 2\r\n", "m.ini:4:"},
       {"[machine]\r\nrelease = ME\r\n[faults]\r\nC:\\X = cannot dance\r\n", "m.ini:4:"},
       {"[machine]\r\nrelease = ME\r\n[faults]\r\nrelative\\path = cannot open\r\n", "m.ini:4:"},
+      {"[machine]\r\nrelease = ME\r\n[window w]\r\ntitle = X\r\non_close = late\r\n", "m.ini:5:"},
+      {"[machine]\r\nrelease = ME\r\n[window w]\r\ntitle = X\r\non_close = late soon\r\n",
+       "m.ini:5:"},
+      {"[machine]\r\nrelease = ME\r\n[faults]\r\nHKLM\\Software = cannot start\r\n", "m.ini:4:"},
+      {"[machine]\r\nrelease = ME\r\n[faults]\r\nC:\\WINDOWS = cannot enumerate\r\n", "m.ini:4:"},
+      {"[machine]\r\nrelease = ME\r\n[faults]\r\nsource list = cannot build\r\n", "m.ini:4:"},
+      {"[machine]\r\nrelease = ME\r\n[faults]\r\ndevice list = cannot open\r\n", "m.ini:4:"},
+      {"[machine]\r\nrelease = ME\r\n[faults]\r\nC:\\X = cannot query\r\n", "m.ini:4:"},
+      {"[machine]\r\nrelease = ME\r\n[faults]\r\nsource list = cannot query, error lots\r\n",
+       "m.ini:4:"},
+      {"[machine]\r\nrelease = ME\r\n[faults]\r\ndevice list = cannot build, error 0\r\n",
+       "m.ini:4:"},
+      {"[machine]\r\nrelease = ME\r\n[faults]\r\nC:\\X = cannot open, error 5\r\n", "m.ini:4:"},
+      {"[machine]\r\nrelease = ME\r\n[faults]\r\nsource list = cannot query\r\n"
+       "source list = cannot query, error 5\r\n",
+       "m.ini:5:"},
       {"[machine]\r\nrelease = ME\r\n[garage]\r\n", "m.ini:3:"},
       {"[machine]\r\nrelease = ME\r\nno equals sign\r\n", "m.ini:3:"},
       {"[machine]\r\nrelease = ME\r\nstart_folder = C:\\" + std::string(300, 'x') + "\r\n",

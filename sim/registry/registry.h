@@ -43,7 +43,8 @@ namespace kx::sim {
 // CannotWrite: RegSetValueExA and RegDeleteValueA on that key.
 // CannotDelete: RegDeleteKeyA of that key or of a key whose subtree holds it
 //   (nothing is deleted).
-enum class RegistryFault { CannotOpen, CannotWrite, CannotDelete };
+// CannotEnumerate: RegEnumKeyExA and RegEnumValueA on that key (it opens).
+enum class RegistryFault { CannotOpen, CannotWrite, CannotDelete, CannotEnumerate };
 
 class Registry {
  public:

@@ -177,6 +177,7 @@ LONG Registry::RegEnumKeyExA(HKey key, DWORD index, char* name, DWORD* nameSize)
   const LONG error = ResolveHandle(key, Use::Read, kKeyEnumerateSubKeys, &target);
   if (error == kErrorFileNotFound) return kErrorNoMoreItems;  // a view showing no key
   if (error != kErrorSuccess) return error;
+  if (HasFault(target.path, RegistryFault::CannotEnumerate)) return kErrorAccessDenied;
   if (index >= target.key->SubkeyCount()) return kErrorNoMoreItems;
   const std::string& subName = target.key->Subkey(index).name();
   if (subName.size() >= *nameSize) return kErrorMoreData;
@@ -192,6 +193,7 @@ LONG Registry::RegEnumValueA(HKey key, DWORD index, char* name, DWORD* nameSize,
   const LONG error = ResolveHandle(key, Use::Read, kKeyQueryValue, &target);
   if (error == kErrorFileNotFound) return kErrorNoMoreItems;
   if (error != kErrorSuccess) return error;
+  if (HasFault(target.path, RegistryFault::CannotEnumerate)) return kErrorAccessDenied;
   if (index >= target.key->ValueCount()) return kErrorNoMoreItems;
   const RegistryValue& value = target.key->ValueAt(index);
   const auto size = static_cast<DWORD>(value.data.size());

@@ -102,23 +102,31 @@ void MachineWorld::DropFiredEvents() {
   firedCount_ = 0;
 }
 
-void MachineWorld::Advance(SimTime ms) {
-  if (ms <= 0) return;
+void MachineWorld::Advance(SimTime ms) { AdvanceUntil(ms, nullptr); }
+
+bool MachineWorld::AdvanceUntil(SimTime ms, const std::function<bool()>& done,
+                                const std::string& stuckReason) {
+  if (ms <= 0) return false;
   SimTime target = now_ + ms;
   const bool stuck = target > kStuckAfter;
   if (stuck) target = kStuckAfter;
-  if (realTime_ && target > now_) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(target - now_));
-  }
+  auto moveTo = [&](SimTime when) {
+    if (realTime_ && when > now_)
+      std::this_thread::sleep_for(std::chrono::milliseconds(when - now_));
+    now_ = std::max(now_, when);
+  };
   while (const std::optional<SimTime> due = NextDue(target)) {
-    now_ = std::max(now_, *due);
+    moveTo(*due);
     FireAt(now_);
+    if (done && done()) return true;
   }
-  now_ = target;
+  moveTo(target);
   if (stuck) {
-    throw StuckStop{"Setup has been waiting for more than " + FormatDuration(kStuckAfter) +
-                    " of simulated time"};
+    throw StuckStop{!stuckReason.empty() ? stuckReason
+                                         : "Setup has been waiting for more than " +
+                                               FormatDuration(kStuckAfter) + " of simulated time"};
   }
+  return false;
 }
 
 void MachineWorld::FireDue() {
@@ -255,6 +263,7 @@ void MachineWorld::Apply(const MachineAction& a, const std::string& who, DWORD o
       w.title = a.title;
       w.className = a.className;
       w.onClose = a.onClose;
+      w.closeDelay = a.closeDelay;
       w.appearsAt = now_;
       w.ownerProcessId = ownerProcessId;
       machine_.windows.push_back(w);

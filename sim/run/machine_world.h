@@ -48,6 +48,11 @@ class MachineWorld {
   // Moves the clock on by ms, carrying out on the way everything that falls
   // due. Throws StuckStop when the clock would pass kStuckAfter.
   void Advance(SimTime ms);
+  // The same, but stops at the first moment something fell due after which
+  // done() is true, and then returns true. A wait that would pass
+  // kStuckAfter throws StuckStop with stuckReason (when given).
+  bool AdvanceUntil(SimTime ms, const std::function<bool()>& done,
+                    const std::string& stuckReason = {});
   // Carries out what is due now (events at time 0 before Setup starts).
   void FireDue();
 
