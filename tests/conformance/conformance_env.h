@@ -30,9 +30,8 @@ class ConformanceEnv {
                               const std::string& bytes) = 0;
   // A program that starts and ends at once, at that path.
   virtual void WriteProgram(const std::string& path) = 0;
-  // A file that exists but is no program. False when this environment cannot
-  // make one.
-  virtual bool WriteNonProgram(const std::string& path) = 0;
+  // A file that exists but is no program Windows can start.
+  virtual void WriteNonProgram(const std::string& path) = 0;
   // A new top-level window of that class with that title, of this program,
   // placed as Windows places a new window. The window goes with the
   // environment.

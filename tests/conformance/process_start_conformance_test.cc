@@ -18,11 +18,10 @@ constexpr DWORD kErrorDirectory = 267;
 
 struct StartRow {
   const char* what;
-  std::string command;       // below the scratch folder; {} stands for it
-  UINT winExec;              // kStarted, or WinExec's error result
-  DWORD error;               // CreateProcessA's last error; 0: it starts
-  DWORD errorUnderWine = 0;  // where Wine differs (see the row)
-  bool needsNonProgram = false;
+  std::string command;           // below the scratch folder; {} stands for it
+  UINT winExec;                  // kStarted, or WinExec's error result
+  DWORD error;                   // CreateProcessA's last error; 0: it starts
+  DWORD errorUnderWine = 0;      // where Wine differs (see the row)
   bool startsUnderWine = false;  // where Wine differs (see the row)
 };
 
@@ -52,10 +51,10 @@ std::vector<StartRow> Rows(const std::string& root) {
       // found. A known Wine difference: Wine then tries the name as it
       // stands (kernelbase's find_exe_file: "try native without extension
       // in case it is a Unix app"), and starts it.
-      {"a program file without an extension", run + "runner" + kListNothing, 2, 2, 0, false, true},
-      {"a text file", run + "readme.txt", 11, kErrorBadFormat, kErrorBadExeFormat, true},
+      {"a program file without an extension", run + "runner" + kListNothing, 2, 2, 0, true},
+      {"a text file", run + "readme.txt", 11, kErrorBadFormat, kErrorBadExeFormat},
       {"a file named .exe that is no program", run + "text.exe", 11, kErrorBadFormat,
-       kErrorBadExeFormat, true},
+       kErrorBadExeFormat},
   };
 }
 
@@ -68,19 +67,17 @@ class ProcessStartConformance : public ConformanceTest {
     env_->WriteProgram(root + "Run\\prog.exe");
     env_->WriteProgram(root + "Run Dir\\prog.exe");
     env_->WriteProgram(root + "Run\\runner");
-    canMakeNonProgram_ = env_->WriteNonProgram(root + "Run\\readme.txt") &&
-                         env_->WriteNonProgram(root + "Run\\text.exe");
-  }
-  bool canMakeNonProgram_ = false;
-};
-
-TEST_F(ProcessStartConformance, WinExecResults) {
-  for (const StartRow& row : Rows(env_->Root())) {
     // Windows tells a program by the file's bytes, whatever its extension
     // (Setup hands over to a program named W2KSetup.dat); the simulated PC
     // does not read them, and plays a file that will not start through a
     // fault of its machine image instead.
-    if (row.needsNonProgram && !canMakeNonProgram_) continue;
+    env_->WriteNonProgram(root + "Run\\readme.txt");
+    env_->WriteNonProgram(root + "Run\\text.exe");
+  }
+};
+
+TEST_F(ProcessStartConformance, WinExecResults) {
+  for (const StartRow& row : Rows(env_->Root())) {
     SCOPED_TRACE(row.what);
     const UINT result = p_.WinExec(row.command.c_str(), kSwHide);
     if (row.winExec == kStarted || (env_->IsWine() && row.startsUnderWine)) {
@@ -93,7 +90,6 @@ TEST_F(ProcessStartConformance, WinExecResults) {
 
 TEST_F(ProcessStartConformance, CreateProcessResults) {
   for (const StartRow& row : Rows(env_->Root())) {
-    if (row.needsNonProgram && !canMakeNonProgram_) continue;
     SCOPED_TRACE(row.what);
     std::string commandLine = row.command;
     StartupInfo startup;

@@ -101,10 +101,7 @@ class Win32ConformanceEnv : public ConformanceEnv {
     GetModuleFileNameA(nullptr, self, sizeof self);
     CopyFileA(self, path.c_str(), FALSE);
   }
-  bool WriteNonProgram(const std::string& path) override {
-    WriteFile(path, "not a program\r\n");
-    return true;
-  }
+  void WriteNonProgram(const std::string& path) override { WriteFile(path, "not a program\r\n"); }
   void CreateTopWindow(const std::string& className, const std::string& title) override {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = DefWindowProcA;

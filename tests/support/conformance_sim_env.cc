@@ -37,9 +37,12 @@ class SimConformanceEnv : public ConformanceEnv {
     machine_.registry.SetValue("HKEY_LOCAL_MACHINE\\" + subKey, name, type, bytes);
   }
   // Any file starts on the simulated PC; a program without a behaviour ends
-  // at once.
+  // at once. One that will not start is a fault of the machine image.
   void WriteProgram(const std::string& path) override { WriteFile(path, "MZ"); }
-  bool WriteNonProgram(const std::string& /*path*/) override { return false; }
+  void WriteNonProgram(const std::string& path) override {
+    WriteFile(path, "not a program\r\n");
+    machine_.InjectFault(path, sim::FaultKind::kCannotStart);
+  }
   // A new window goes to the top of the order, where FindWindowExA meets it
   // first.
   void CreateTopWindow(const std::string& className, const std::string& title) override {
