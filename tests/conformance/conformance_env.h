@@ -24,6 +24,9 @@ class ConformanceEnv {
   // Creates HKEY_LOCAL_MACHINE\subKey with a string value.
   virtual void SetMachineValue(const std::string& subKey, const std::string& name,
                                const std::string& text) = 0;
+  // Opens a hidden top-level window with this title that closes when it gets
+  // WM_CLOSE.
+  virtual void OpenWindow(const std::string& title) = 0;
   // The real API as Wine provides it (for the known Wine differences).
   virtual bool IsWine() = 0;
 };

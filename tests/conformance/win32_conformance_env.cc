@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "conformance/conformance_env.h"
 #include "win32/win32_platform.h"
@@ -11,6 +12,7 @@ namespace kx::conformance {
 namespace {
 
 constexpr char kRoot[] = "C:\\KXCONF\\";
+constexpr char kWindowClass[] = "KxConformance";
 
 void EmptyFolder(const std::string& folder) {
   WIN32_FIND_DATAA data;
@@ -36,6 +38,11 @@ class Win32ConformanceEnv : public ConformanceEnv {
   Win32ConformanceEnv() {
     CreateDirectoryA(kRoot, nullptr);
     EmptyFolder(kRoot);
+  }
+  ~Win32ConformanceEnv() override {
+    for (HWND window : windows_) {
+      if (IsWindow(window)) DestroyWindow(window);
+    }
   }
   Platform& platform() override { return platform_; }
   std::string Root() override { return kRoot; }
@@ -72,12 +79,22 @@ class Win32ConformanceEnv : public ConformanceEnv {
                    static_cast<DWORD>(text.size() + 1));
     RegCloseKey(key);
   }
+  void OpenWindow(const std::string& title) override {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassA(&windowClass);  // fails harmlessly once registered
+    windows_.push_back(CreateWindowExA(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0,
+                                       100, 100, nullptr, nullptr, windowClass.hInstance, nullptr));
+  }
   bool IsWine() override {
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
   }
 
  private:
   win32::Win32Platform platform_;
+  std::vector<HWND> windows_;
 };
 
 }  // namespace

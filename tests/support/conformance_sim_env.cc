@@ -30,6 +30,12 @@ class SimConformanceEnv : public ConformanceEnv {
                        const std::string& text) override {
     machine_.registry.SetValue("HKEY_LOCAL_MACHINE\\" + subKey, name, kRegSz, sim::SzData(text));
   }
+  void OpenWindow(const std::string& title) override {
+    sim::Window w;
+    w.title = title;
+    w.className = "KxConformance";
+    machine_.windows.push_back(w);
+  }
   bool IsWine() override { return false; }
 
  private:
