@@ -270,57 +270,95 @@ HWnd SimPlatform::FindWindowExA(HWnd parent, HWnd childAfter, const char* classN
 std::intptr_t SimPlatform::SendMessageA(HWnd window, UINT message, std::uintptr_t wParam,
                                         std::intptr_t lParam) {
   Call();
+  std::intptr_t answer = 0;
+  Deliver("SendMessageA", window, message, wParam, lParam, std::nullopt, &answer);
+  return answer;
+}
+
+std::intptr_t SimPlatform::SendMessageTimeoutA(HWnd window, UINT message, std::uintptr_t wParam,
+                                               std::intptr_t lParam, UINT /*flags*/, UINT timeoutMs,
+                                               std::uintptr_t* result) {
+  Call();
+  std::intptr_t answer = 0;
+  if (!Deliver("SendMessageTimeoutA", window, message, wParam, lParam, SimTime{timeoutMs},
+               &answer)) {
+    return 0;
+  }
+  if (result != nullptr) *result = static_cast<std::uintptr_t>(answer);
+  return 1;
+}
+
+bool SimPlatform::Deliver(const char* call, HWnd window, UINT message, std::uintptr_t wParam,
+                          std::intptr_t lParam, std::optional<SimTime> limit,
+                          std::intptr_t* answer) {
   if (SimDialog* dialog = DialogFromHandle(window)) {
     if (message == kWmClose) {
       Note(DialogName(*dialog) + ": WM_CLOSE");
       dialog->host->OnClose();
     } else if (message == kWmSetIcon) {
       HIcon& icon = wParam == kIconBig ? dialog->bigIcon : dialog->smallIcon;
-      const auto previous = reinterpret_cast<std::intptr_t>(icon);
+      *answer = reinterpret_cast<std::intptr_t>(icon);
       icon = reinterpret_cast<HIcon>(lParam);
-      return previous;
     }
-    return 0;
+    return true;
   }
   const std::size_t index = WindowIndex(window);
   if (index == std::string::npos) {
     lastError_ = kErrorInvalidWindowHandle;
-    return 0;
+    return false;
   }
-  if (message == kWmClose) {
-    const Window& w = machine_.windows[index];
-    switch (w.onClose) {
-      case CloseBehaviour::kCloses:
-        world_.RemoveWindow(index, "WM_CLOSE:");
-        break;
-      case CloseBehaviour::kIgnores:
-        Note("WM_CLOSE: window \"" + w.title + "\" ignores it");
-        break;
-      case CloseBehaviour::kLate:
-      case CloseBehaviour::kNever:
-        AwaitCloseAnswer(index);
-        break;
-    }
+  if (message != kWmClose) return true;
+  const Window& w = machine_.windows[index];
+  switch (w.onClose) {
+    case CloseBehaviour::kCloses:
+      world_.RemoveWindow(index, "WM_CLOSE:");
+      return true;
+    case CloseBehaviour::kIgnores:
+      Note("WM_CLOSE: window \"" + w.title + "\" ignores it");
+      return true;
+    case CloseBehaviour::kLate:
+    case CloseBehaviour::kNever:
+      break;
   }
-  return 0;
+  return AwaitCloseAnswer(call, index, limit);
 }
 
-// SendMessageA returns only once the window has answered: after its delay
-// (then it closes), or, for one that never answers, when it goes by other
-// means (it vanishes, its program ends, an event closes it). Meanwhile the
-// clock runs on and what falls due happens.
-void SimPlatform::AwaitCloseAnswer(std::size_t index) {
+// The sender waits for the answer: a late window answers after its delay and
+// then closes; one that never answers holds a sender without a limit until
+// it goes by other means (it vanishes, its program ends, an event closes
+// it). With a limit the sender gives up when it runs out (ERROR_TIMEOUT), and
+// a late window still closes when its answer comes. Meanwhile the clock runs
+// on and what falls due happens. False when no answer came.
+bool SimPlatform::AwaitCloseAnswer(const char* call, std::size_t index,
+                                   std::optional<SimTime> limit) {
   const Window w = machine_.windows[index];
+  const SimTime sentAt = world_.now();
   const bool never = w.onClose == CloseBehaviour::kNever;
-  Note("SendMessageA: window \"" + w.title + "\" " +
-       (never ? std::string("does not answer WM_CLOSE; Setup waits")
-              : "answers WM_CLOSE after " + FormatDuration(w.closeDelay)));
-  const SimTime wait = never ? kStuckAfter + 1 - world_.now() : w.closeDelay;
-  const std::string stuck =
-      "window \"" + w.title + "\" never answers WM_CLOSE, and Setup's SendMessageA waits for it";
-  world_.AdvanceUntil(
-      wait, [&] { return machine_.windows[index].gone; }, stuck);
-  if (!machine_.windows[index].gone) world_.RemoveWindow(index, "WM_CLOSE:");
+  const auto gone = [&] { return machine_.windows[index].gone; };
+  // SendMessageA leaves the last error as it was.
+  const auto unanswered = [&](DWORD error) {
+    if (limit) lastError_ = error;
+    return false;
+  };
+  const std::string window = std::string(call) + ": window \"" + w.title + "\" ";
+  if (!never && (!limit || w.closeDelay <= *limit)) {
+    Note(window + "answers WM_CLOSE after " + FormatDuration(w.closeDelay));
+    if (world_.AdvanceUntil(w.closeDelay, gone)) return unanswered(kErrorInvalidWindowHandle);
+    world_.RemoveWindow(index, "WM_CLOSE:");
+    return true;
+  }
+  if (!limit) {
+    Note(window + "does not answer WM_CLOSE; Setup waits");
+    world_.AdvanceUntil(
+        kStuckAfter + 1 - sentAt, gone,
+        "window \"" + w.title + "\" never answers WM_CLOSE, and Setup's " + call + " waits for it");
+    return unanswered(kErrorInvalidWindowHandle);
+  }
+  Note(window + "does not answer WM_CLOSE within " + FormatDuration(*limit) +
+       "; Setup stops waiting");
+  if (world_.AdvanceUntil(*limit, gone)) return unanswered(kErrorInvalidWindowHandle);
+  if (!never) world_.CloseWindowAt(index, sentAt + w.closeDelay);
+  return unanswered(kErrorTimeout);
 }
 
 BOOL SimPlatform::ShowWindow(HWnd window, int command) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,9 @@ class SimPlatform : public Platform {
                      const char* windowName) override;
   std::intptr_t SendMessageA(HWnd window, UINT message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
+  std::intptr_t SendMessageTimeoutA(HWnd window, UINT message, std::uintptr_t wParam,
+                                    std::intptr_t lParam, UINT flags, UINT timeoutMs,
+                                    std::uintptr_t* result) override;
   int MessageBoxA(HWnd owner, const char* text, const char* caption, UINT type) override;
   BOOL ShowWindow(HWnd window, int command) override;
   BOOL EnableWindow(HWnd window, BOOL enable) override;
@@ -310,7 +314,11 @@ class SimPlatform : public Platform {
   DWORD Start(const char* via, const std::string& commandLine, int show, std::string* program);
   SimProcess* ProcessFromHandle(Handle handle);
   std::size_t WindowIndex(HWnd window) const;  // npos for an unknown handle
-  void AwaitCloseAnswer(std::size_t index);
+  // A message to a window: sent by call, answered, or (false, with the
+  // error set) not. limit: how long the sender waits, none for ever.
+  bool Deliver(const char* call, HWnd window, UINT message, std::uintptr_t wParam,
+               std::intptr_t lParam, std::optional<SimTime> limit, std::intptr_t* answer);
+  bool AwaitCloseAnswer(const char* call, std::size_t index, std::optional<SimTime> limit);
   DeviceSet* FindSet(HDevInfo set);
   // The device SetupDiEnumDeviceInfo gave data for; null (with the error set)
   // for an unknown set or data that did not come from it.

@@ -42,6 +42,50 @@ TEST(SimPlatformFaults, SendMessageWaitsForAWindowThatAnswersWmCloseLateOrNever)
   EXPECT_NE(end.message.find("\"Stuck\" never answers WM_CLOSE"), std::string::npos) << end.message;
 }
 
+// SendMessageTimeoutA gives up when the limit runs out: the clock moves on by
+// the limit, the call fails with ERROR_TIMEOUT, and a late window still closes
+// when its answer comes. An answer within the limit comes as without one.
+TEST(SimPlatformFaults, SendMessageTimeoutGivesUpOnAWindowThatAnswersTooLate) {
+  Machine m = MakeMachine("98");
+  Window gone = Answering("Gone", CloseBehaviour::kNever);
+  gone.vanishesAt = 40 * kSecond;
+  m.windows = {Answering("Soon", CloseBehaviour::kLate, 3 * kSecond),
+               Answering("Late", CloseBehaviour::kLate, 30 * kSecond),
+               Answering("Hung", CloseBehaviour::kNever), gone};
+  SimPlatform p(m);
+  const auto send = [&](const char* title) {
+    std::uintptr_t answer = 7;
+    const bool sent =
+        p.SendMessageTimeoutA(p.FindWindowExA(nullptr, nullptr, nullptr, title), kWmClose, 0, 0,
+                              kSmtoAbortIfHung, 10 * kSecond, &answer) != 0;
+    if (sent) {
+      EXPECT_EQ(answer, 0u) << title;
+    }
+    return sent;
+  };
+
+  EXPECT_TRUE(send("Soon"));
+  EXPECT_EQ(p.Now(), 3 * kSecond);
+  EXPECT_EQ(p.FindWindowExA(nullptr, nullptr, nullptr, "Soon"), nullptr);
+
+  EXPECT_FALSE(send("Late"));
+  EXPECT_EQ(p.GetLastError(), 1460u);
+  EXPECT_EQ(p.Now(), 13 * kSecond);
+  EXPECT_NE(p.FindWindowExA(nullptr, nullptr, nullptr, "Late"), nullptr);
+
+  EXPECT_FALSE(send("Hung"));
+  EXPECT_EQ(p.GetLastError(), 1460u);
+  EXPECT_EQ(p.Now(), 23 * kSecond);
+  p.Sleep(10 * kSecond);
+  EXPECT_EQ(p.FindWindowExA(nullptr, nullptr, nullptr, "Late"), nullptr);
+  EXPECT_NE(p.FindWindowExA(nullptr, nullptr, nullptr, "Hung"), nullptr);
+
+  // A window that goes while the sender waits ends the wait: no answer came.
+  EXPECT_FALSE(send("Gone"));
+  EXPECT_EQ(p.GetLastError(), 1400u);
+  EXPECT_EQ(p.Now(), 40 * kSecond);
+}
+
 TEST(SimPlatformFaults, AProgramThatWillNotStartFailsWithTheReleasesError) {
   struct Case {
     const char* release;

@@ -342,6 +342,16 @@ std::intptr_t Win32Platform::SendMessageA(HWnd window, UINT message, std::uintpt
   return ::SendMessageA(Sys(window), message, wParam, lParam);
 }
 
+std::intptr_t Win32Platform::SendMessageTimeoutA(HWnd window, UINT message, std::uintptr_t wParam,
+                                                 std::intptr_t lParam, UINT flags, UINT timeoutMs,
+                                                 std::uintptr_t* result) {
+  DWORD_PTR answer = 0;
+  const LRESULT sent =
+      ::SendMessageTimeoutA(Sys(window), message, wParam, lParam, flags, timeoutMs, &answer);
+  if (sent != 0 && result != nullptr) *result = answer;
+  return sent;
+}
+
 int Win32Platform::MessageBoxA(HWnd owner, const char* text, const char* caption, UINT type) {
   return ::MessageBoxA(Sys(owner), text, caption, type);
 }

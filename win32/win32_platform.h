@@ -83,6 +83,9 @@ class Win32Platform : public Platform {
                      const char* windowName) override;
   std::intptr_t SendMessageA(HWnd window, UINT message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
+  std::intptr_t SendMessageTimeoutA(HWnd window, UINT message, std::uintptr_t wParam,
+                                    std::intptr_t lParam, UINT flags, UINT timeoutMs,
+                                    std::uintptr_t* result) override;
   int MessageBoxA(HWnd owner, const char* text, const char* caption, UINT type) override;
   BOOL ShowWindow(HWnd window, int command) override;
   BOOL EnableWindow(HWnd window, BOOL enable) override;

@@ -34,6 +34,7 @@ enum class CloseBehaviour {
   kIgnores,  // WM_CLOSE is answered and nothing happens
   kLate,     // WM_CLOSE is answered after a delay, and then the window closes
   kNever,    // WM_CLOSE is never answered: the sender waits until the window goes
+             // or its own limit runs out
 };
 
 enum class ActionKind {

@@ -255,6 +255,17 @@ void MachineWorld::RemoveWindow(std::size_t index, const std::string& why) {
   transcript_.Add(now_, why + " " + WindowName(w) + " closes");
 }
 
+void MachineWorld::CloseWindowAt(std::size_t index, SimTime at) {
+  Window& w = machine_.windows[index];
+  if (w.gone || (w.vanishesAt && *w.vanishesAt <= at)) return;
+  w.vanishesAt = at;
+  if (at > now_) {
+    schedule_.push({at, DueKind::kWindowVanishes, index});
+  } else {
+    RemoveWindow(index, "[machine]");
+  }
+}
+
 void MachineWorld::Apply(const MachineAction& a, const std::string& who, DWORD ownerProcessId) {
   const std::string said = who + " " + FormatMachineAction(a);
   switch (a.kind) {

@@ -70,6 +70,9 @@ class MachineWorld {
 
   // Closes a window of the machine (WM_CLOSE, its program ended, an event).
   void RemoveWindow(std::size_t index, const std::string& why);
+  // Has a window of the machine go at a later time (a WM_CLOSE it answers
+  // after Setup stopped waiting), unless it goes sooner anyway.
+  void CloseWindowAt(std::size_t index, SimTime at);
 
  private:
   // A time at which something may fall due. An entry whose thing has

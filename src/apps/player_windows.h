@@ -12,8 +12,9 @@ enum class PlayerClosePause { kFinalPause, kNoFinalPause };
 
 // The rack player "TuneStack" alone when it runs (it owns the others), else
 // "Disc Player", "Synth Player" and "Track Player" in this order; WM_CLOSE to
-// the first window of each title, then a 500 ms pause (TuneStack gets one more
-// right after its close). Whether a window really closed is not checked.
+// the first window of each title (each answer awaited at most
+// kCloseAnswerWaitMs), then a 500 ms pause (TuneStack gets one more right
+// after its close). Whether a window really closed is not checked.
 void ClosePlayerWindows(Platform& platform, PlayerClosePause pause = PlayerClosePause::kFinalPause);
 
 }  // namespace kx

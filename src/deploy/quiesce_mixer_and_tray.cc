@@ -6,6 +6,7 @@
 #include "app/media_index.h"
 #include "app/texts.h"
 #include "deploy/deploy_names.h"
+#include "platform/close_window.h"
 #include "platform/paths.h"
 
 namespace kx {
@@ -68,10 +69,7 @@ void ClearVolumeServiceBit(Platform& platform, HKey root, const char* subKey) {
 
 }  // namespace
 
-void CloseMixerWindow(Platform& platform) {
-  HWnd mixer = platform.FindWindowExA(nullptr, nullptr, nullptr, media::kMixerWindowTitle);
-  if (mixer != nullptr) platform.SendMessageA(mixer, kWmClose, 0, 0);
-}
+void CloseMixerWindow(Platform& platform) { CloseWindowTitled(platform, media::kMixerWindowTitle); }
 
 void QuiesceMixerAndTray(Platform& platform, const DeploymentContext& context) {
   platform.BeginStep("QuiesceMixerAndTray");

@@ -14,7 +14,8 @@ namespace kx {
 void QuiesceMixerAndTray(Platform& platform, const DeploymentContext& context);
 
 // Sends WM_CLOSE to the first top-level window titled "Mixer" (the card's
-// mixer application), when there is one, and waits for the call to return.
+// mixer application), when there is one, and waits for its answer at most
+// kCloseAnswerWaitMs: the mixer of a broken driver may never answer.
 void CloseMixerWindow(Platform& platform);
 
 }  // namespace kx

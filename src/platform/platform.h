@@ -118,6 +118,12 @@ class Platform {
                              const char* windowName) = 0;
   virtual std::intptr_t SendMessageA(HWnd window, UINT message, std::uintptr_t wParam,
                                      std::intptr_t lParam) = 0;
+  // Sends the message and waits at most timeoutMs for the answer: nonzero
+  // (the answer in *result) when it came in time; 0 when the wait ran out
+  // (GetLastError ERROR_TIMEOUT) or the window is not there.
+  virtual std::intptr_t SendMessageTimeoutA(HWnd window, UINT message, std::uintptr_t wParam,
+                                            std::intptr_t lParam, UINT flags, UINT timeoutMs,
+                                            std::uintptr_t* result) = 0;
   virtual int MessageBoxA(HWnd owner, const char* text, const char* caption, UINT type) = 0;
   virtual BOOL ShowWindow(HWnd window, int command) = 0;
   virtual BOOL EnableWindow(HWnd window, BOOL enable) = 0;

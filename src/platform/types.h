@@ -72,6 +72,7 @@ inline constexpr LONG kErrorMoreData = 234;
 inline constexpr LONG kErrorNoMoreItems = 259;
 inline constexpr LONG kErrorBadPathname = 161;
 inline constexpr LONG kErrorKeyDeleted = 1018;
+inline constexpr LONG kErrorTimeout = 1460;
 inline constexpr LONG kErrorNoMoreFiles = 18;
 inline constexpr LONG kErrorBadConfiguration = 1610;
 
@@ -138,6 +139,11 @@ inline constexpr UINT kWmSysCommand = 0x0112;
 inline constexpr UINT kBmGetCheck = 0x00F0;
 inline constexpr UINT kBmSetCheck = 0x00F1;
 inline constexpr UINT kWmQueryDragIcon = 0x0037;
+
+// SendMessageTimeoutA flags (SMTO_*).
+inline constexpr UINT kSmtoNormal = 0x0000;
+inline constexpr UINT kSmtoBlock = 0x0001;
+inline constexpr UINT kSmtoAbortIfHung = 0x0002;
 
 // WM_SETICON's icon kinds.
 inline constexpr std::uintptr_t kIconSmall = 0;

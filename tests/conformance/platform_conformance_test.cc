@@ -208,5 +208,20 @@ TEST_F(PlatformConformance, DeletingAKeyTakesItsSubkeysOnWindows9x) {
   p_.RegDeleteKeyA(kHkeyLocalMachine, "Software\\KxConformance");
 }
 
+// A window that answers WM_CLOSE in time: SendMessageTimeoutA succeeds with
+// the window's answer, the window is gone, and its handle no longer works.
+TEST_F(PlatformConformance, SendMessageTimeoutClosesAWindowThatAnswersInTime) {
+  constexpr char kTitle[] = "KX Conformance Window";
+  env_->CreateTopWindow("KxConformance", kTitle);
+  const HWnd window = p_.FindWindowExA(nullptr, nullptr, nullptr, kTitle);
+  ASSERT_NE(window, nullptr);
+  std::uintptr_t answer = 7;
+  EXPECT_NE(p_.SendMessageTimeoutA(window, kWmClose, 0, 0, kSmtoAbortIfHung, 10000, &answer), 0);
+  EXPECT_EQ(answer, 0u);
+  EXPECT_EQ(p_.FindWindowExA(nullptr, nullptr, nullptr, kTitle), nullptr);
+  EXPECT_EQ(p_.SendMessageTimeoutA(window, kWmClose, 0, 0, kSmtoAbortIfHung, 10000, &answer), 0);
+  EXPECT_EQ(p_.GetLastError(), 1400u);
+}
+
 }  // namespace
 }  // namespace kx::conformance

@@ -40,7 +40,9 @@ class Win32ConformanceEnv : public ConformanceEnv {
     EmptyFolder(kRoot);
   }
   ~Win32ConformanceEnv() override {
-    for (HWND window : windows_) DestroyWindow(window);
+    for (HWND window : windows_) {
+      if (IsWindow(window)) DestroyWindow(window);
+    }
   }
   Platform& platform() override { return platform_; }
   std::string Root() override { return kRoot; }

@@ -70,43 +70,50 @@ TEST(MachineFaults, ASourceListThatCannotBeQueriedIsLeftAsItStands) {
   }
 }
 
-// Setup sends WM_CLOSE to the mixer and waits for the answer: a late answer
-// holds it that long, a window that never answers holds it until it goes by
-// other means, or for ever, which kxsetup stops as stuck.
-TEST(MachineFaults, AMixerThatAnswersWmCloseLateOrNeverHoldsSetup) {
-  sim::Machine first = test::BundledMachine("winme", "new-layout");
-  const sim::RunResult usual = RunWith(first, "/DRIVER");
-  ASSERT_EQ(usual.outcome, sim::RunOutcome::kCompleted) << usual.message;
-
+// Setup sends WM_CLOSE to the mixer and the players and waits for the
+// answer at most 10 s: a late answer within that holds it that long, a window
+// that goes by other means holds it until then, and a window that answers
+// later or never holds it 10 s, after which the installation goes on as usual.
+TEST(MachineFaults, AWindowThatAnswersWmCloseLateOrNeverHoldsSetupAtMostTenSeconds) {
   struct Case {
+    const char* machine;
+    const char* arguments;
+    const char* window;
     sim::CloseBehaviour onClose;
     sim::SimTime delay;
     std::optional<sim::SimTime> vanishes;
-    sim::SimTime held;  // -1: the run is stuck
+    sim::SimTime held;
   };
   const Case cases[] = {
-      {sim::CloseBehaviour::kLate, 30 * sim::kSecond, std::nullopt, 30 * sim::kSecond},
-      {sim::CloseBehaviour::kNever, 0, 2 * sim::kMinute, 2 * sim::kMinute},
-      {sim::CloseBehaviour::kNever, 0, std::nullopt, -1},
+      {"winme", "/DRIVER", "Mixer", sim::CloseBehaviour::kLate, 5 * sim::kSecond, std::nullopt,
+       5 * sim::kSecond},
+      {"winme", "/DRIVER", "Mixer", sim::CloseBehaviour::kLate, 30 * sim::kSecond, std::nullopt,
+       10 * sim::kSecond},
+      {"winme", "/DRIVER", "Mixer", sim::CloseBehaviour::kNever, 0, 4 * sim::kSecond,
+       4 * sim::kSecond},
+      {"winme", "/DRIVER", "Mixer", sim::CloseBehaviour::kNever, 0, std::nullopt,
+       10 * sim::kSecond},
+      {"win98se", "/AP", "TuneStack", sim::CloseBehaviour::kNever, 0, std::nullopt,
+       10 * sim::kSecond},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.held);
-    sim::Machine m = test::BundledMachine("winme", "new-layout");
-    sim::Window& mixer = WindowTitled(m, "Mixer");
-    mixer.onClose = c.onClose;
-    mixer.closeDelay = c.delay;
-    mixer.vanishesAt = c.vanishes;
-    const sim::RunResult r = RunWith(m, "/DRIVER");
-    if (c.held < 0) {
-      EXPECT_EQ(r.outcome, sim::RunOutcome::kStuck);
-      EXPECT_NE(r.message.find("\"Mixer\" never answers WM_CLOSE"), std::string::npos) << r.message;
-      EXPECT_FALSE(r.restartRequested);
-      continue;
-    }
+    SCOPED_TRACE(std::string(c.window) + " held " + std::to_string(c.held));
+    sim::Machine first = test::BundledMachine(c.machine, "new-layout");
+    const sim::RunResult usual = RunWith(first, c.arguments);
+    ASSERT_EQ(usual.outcome, sim::RunOutcome::kCompleted) << usual.message;
+
+    sim::Machine m = test::BundledMachine(c.machine, "new-layout");
+    sim::Window& window = WindowTitled(m, c.window);
+    window.onClose = c.onClose;
+    window.closeDelay = c.delay;
+    window.vanishesAt = c.vanishes;
+    const sim::RunResult r = RunWith(m, c.arguments);
     ASSERT_EQ(r.outcome, sim::RunOutcome::kCompleted) << r.message;
-    EXPECT_EQ(r.endTime, usual.endTime + c.held);
-    EXPECT_TRUE(r.restartRequested);
+    EXPECT_EQ(r.endTime, usual.endTime + c.held) << Transcript(r);
+    EXPECT_EQ(r.exitCode, usual.exitCode);
+    EXPECT_EQ(r.restartRequested, usual.restartRequested);
     EXPECT_EQ(r.fileChanges.size(), usual.fileChanges.size());
+    EXPECT_EQ(r.started.size(), usual.started.size());
   }
 }
 
@@ -179,8 +186,8 @@ TEST(MachineFaults, ADeviceListThatCannotBeBuiltLeavesTheCardInPlace) {
 }
 
 // The faults as machine.ini lines, through the kxsetup command: a mixer that
-// answers WM_CLOSE late and sources that cannot be read make a run that
-// completes; a mixer that never answers stops the run as stuck (status 3).
+// answers WM_CLOSE late or never and sources that cannot be read make a run
+// that completes.
 TEST(MachineFaults, KxsetupPlaysTheFaultsOfMachineIni) {
   test::KxsetupRunner kxsetup("faults-ini");
   const std::filesystem::path machine = kxsetup.CopyExample("machines/winme", "winme");
@@ -193,17 +200,18 @@ TEST(MachineFaults, KxsetupPlaysTheFaultsOfMachineIni) {
             "\r\n[faults]\r\nsource list = cannot query, error 5\r\n");
     return kxsetup.Run({"--machine", machine.string(), "--", "/DRIVER"});
   };
-  test::KxsetupResult r = withMixer("late 30s");
+  test::KxsetupResult r = withMixer("late 5s");
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* line :
-       {"SendMessageA: window \"Mixer\" answers WM_CLOSE after 30s",
-        "   30.000  WM_CLOSE: window \"Mixer\" (class KxMixerFrame) closes",
+       {"SendMessageTimeoutA: window \"Mixer\" answers WM_CLOSE after 5s",
+        "    5.000  WM_CLOSE: window \"Mixer\" (class KxMixerFrame) closes",
         "SetupQuerySourceListA: the installation sources cannot be read, error 5"}) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
   r = withMixer("never");
-  EXPECT_EQ(r.status, 3) << r.err;
-  EXPECT_NE(r.out.find("Run stopped as stuck: window \"Mixer\" never answers WM_CLOSE"),
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("SendMessageTimeoutA: window \"Mixer\" does not answer WM_CLOSE within "
+                       "10s; Setup stops waiting"),
             std::string::npos)
       << r.out;
 

@@ -48,8 +48,8 @@ _USER32 = {
     "GetSystemMenu": 291, "GetSystemMetrics": 292, "GetWindowLongA": 305,
     "IsDlgButtonChecked": 344, "IsIconic": 345, "LoadCursorA": 359, "LoadIconA": 363,
     "LoadStringA": 375, "MessageBoxA": 391, "RedrawWindow": 426, "SendMessageA": 454,
-    "SetCursor": 472, "SetDlgItemTextA": 478, "SetWindowLongA": 517, "ShowWindow": 534,
-    "WaitForInputIdle": 577,
+    "SendMessageTimeoutA": 457, "SetCursor": 472, "SetDlgItemTextA": 478,
+    "SetWindowLongA": 517, "ShowWindow": 534, "WaitForInputIdle": 577,
 }
 
 _ADVAPI32 = {
