@@ -29,6 +29,8 @@ ROOT_NAMES = {
 class Value:
     type: int
     data: bytes
+    # The name as spelled where the value was read (not compared).
+    name: str = dataclasses.field(default="", compare=False)
 
     def text(self) -> str:
         """A string value's text, without the terminating zeros."""
@@ -160,7 +162,9 @@ def parse(text: str, root: str = "", wine: bool = False, into: dict | None = Non
         if rest == "-":
             current.values.pop(value_name.upper(), None)
         else:
-            current.values[value_name.upper()] = _value(rest, wine)
+            value = _value(rest, wine)
+            value.name = value_name
+            current.values[value_name.upper()] = value
     return keys
 
 
@@ -173,3 +177,48 @@ def read_wine_hives(prefix) -> dict:
         with open(prefix / file_name, encoding="utf-8", errors="replace") as f:
             parse(f.read(), root, wine=True, into=keys)
     return keys
+
+
+# Which hive file of a Wine prefix holds a root, and the root's path there.
+WINE_HIVES = (("HKEY_CLASSES_ROOT", "system.reg", "Software\\Classes"),
+              ("HKEY_LOCAL_MACHINE", "system.reg", ""),
+              ("HKEY_CURRENT_USER", "user.reg", ""),
+              ("HKEY_USERS\\.DEFAULT", "userdef.reg", ""))
+
+
+def _wine_string(text: str) -> str:
+    out = []
+    for c in text:
+        if c in '\\"':
+            out.append("\\" + c)
+        elif " " <= c <= "~":
+            out.append(c)
+        else:
+            out.append(f"\\x{ord(c):04x}")
+    return '"' + "".join(out) + '"'
+
+
+def wine_hive_text(keys: dict) -> dict:
+    """Keys (as parse returns them) in Wine's hive-file form, by hive file
+    name: what appending to the prefix's hives imports, as regedit would."""
+    out: dict = {}
+    for key in keys.values():
+        for root, file_name, under in WINE_HIVES:
+            if key.name.upper() == root or key.name.upper().startswith(root + "\\"):
+                rest = key.name[len(root) + 1:]
+                break
+        else:
+            continue
+        path = "\\".join(p for p in (under, rest) if p).replace("\\", "\\\\")
+        lines = [f"\n[{path}] 0"]
+        for value in key.values.values():
+            name = "@" if value.name == "" else _wine_string(value.name)
+            if value.type == REG_DWORD:
+                data = f"dword:{int.from_bytes(value.data[:4], 'little'):08x}"
+            elif value.type == REG_SZ:
+                data = _wine_string(value.text())
+            else:
+                data = f"hex({value.type:x}):" + ",".join(f"{b:02x}" for b in value.data)
+            lines.append(f"{name}={data}")
+        out[file_name] = out.get(file_name, "") + "\n".join(lines) + "\n"
+    return out

@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""The randomized differential run: generated cases, each run with the real
+Setup.exe under Wine and with kxsetup on the simulated PC, and what they did
+compared.
+
+  differential.py run --cases N --seed S [-j 2] --out DIR --win32 BUILD-WIN32
+                      --kxsetup PATH [--base PREFIX] [--no-shrink]
+  differential.py replay CASE.json --out DIR --win32 BUILD-WIN32 --kxsetup PATH
+                      [--base PREFIX]
+  differential.py show --seed S --index I
+
+`run` ends with the summary line
+  cases run N, agreed A, disagreed D, known differences K
+(A + D = N; K counts the agreed cases that agreed only through a row of the
+known-differences table) and exits with 1 when D > 0. Each disagreement is
+shrunk and written as a reproducer folder (see write_reproducer); their
+paths are printed before the summary. `replay` runs one case.json again and
+prints what differs; `show` prints a generated case.
+"""
+
+from __future__ import annotations
+
+import argparse
+import concurrent.futures
+import json
+import pathlib
+import shlex
+import shutil
+import sys
+
+import reg_text
+from differential_cases import make_case
+from differential_compare import compare
+from differential_runner import (DiffSimRun, DiffWineRun, _ancestors, answers_ini,
+                                 build_media)
+from differential_shrink import shrink
+from wine_backend import make_base, stop
+
+_BASE_REGISTRY = {}  # base prefix -> its registry and key names, read once per process
+
+
+def base_registry(base: pathlib.Path) -> tuple:
+    if base not in _BASE_REGISTRY:
+        keys = reg_text.read_wine_hives(base)
+        _BASE_REGISTRY[base] = keys, set(keys) | _ancestors(keys)
+    return _BASE_REGISTRY[base]
+
+
+def run_case(case: dict, work: pathlib.Path, base: pathlib.Path, win32: pathlib.Path,
+             kxsetup: pathlib.Path):
+    """Both runs of a case in `work`; returns (comparison, wine, sim)."""
+    if work.exists():
+        shutil.rmtree(work)
+    work.mkdir(parents=True)
+    (work / "case.json").write_text(json.dumps(case, indent=1))
+    media = work / "media.orig"
+    build_media(case, media, (win32 / "win32" / "Setup.exe").read_bytes(),
+                (win32 / "wine-programs" / "kxstandin.exe").read_bytes())
+    keys, names = base_registry(base)
+    wine_run = DiffWineRun(case, work, base, win32, media)
+    try:
+        wine = wine_run.observe(keys)
+    finally:
+        stop(wine_run.prefix)
+    sim = DiffSimRun(case, work, kxsetup, media, base, names).observe()
+    return compare(wine, sim), wine, sim
+
+
+def describe(comparison) -> str:
+    return "\n".join(f"  [{kind}] {detail}" for kind, detail in comparison.disagreements)
+
+
+def write_reproducer(case: dict, work: pathlib.Path, folder: pathlib.Path,
+                     comparison, kxsetup: pathlib.Path, options: str) -> None:
+    """machine/ (the kxsetup machine image), media/, args.txt, answers.ini,
+    case.json, differences.txt and commands.txt (the two replay commands)."""
+    if folder.exists():
+        shutil.rmtree(folder)
+    folder.mkdir(parents=True)
+    shutil.copytree(work / "sim" / "machine", folder / "machine")
+    shutil.copytree(work / "media.orig", folder / "media")
+    (folder / "args.txt").write_text(case["args"] + "\n")
+    (folder / "answers.ini").write_text(answers_ini(case), encoding="cp1252")
+    (folder / "case.json").write_text(json.dumps(case, indent=1))
+    (folder / "differences.txt").write_text(describe(comparison) + "\n")
+    kx_args = [str(kxsetup), "--machine", str(folder / "machine"), "--media",
+               str(folder / "media"), "--program", "D:\\SETUP.EXE", "--answers",
+               str(folder / "answers.ini")]
+    if case["args"]:
+        kx_args += ["--", case["args"]]
+    harness = pathlib.Path(__file__).resolve()
+    commands = [
+        "KXSETUP_PAUSE_SCALE=0.001 (Wine) and the simulated PC, as the run had them:",
+        shlex.join(kx_args),
+        shlex.join([sys.executable, str(harness), "replay", str(folder / "case.json")])
+        + " " + options,
+    ]
+    (folder / "commands.txt").write_text("\n".join(commands) + "\n")
+
+
+def _worker(job):
+    case, work, base, win32, kxsetup = job
+    try:
+        comparison, _, _ = run_case(case, work, base, win32, kxsetup)
+        return case, comparison, None
+    except Exception as error:  # a harness failure is reported, not hidden
+        return case, None, f"{type(error).__name__}: {error}"
+
+
+def run_many(args) -> int:
+    out = args.out
+    out.mkdir(parents=True, exist_ok=True)
+    base = args.base or out / "base"
+    if not (base / "system.reg").exists():
+        make_base(base)
+    cases = [make_case(args.seed, i) for i in range(args.first, args.first + args.cases)]
+    jobs = [(case, out / "work" / f"case-{case['index']}", base, args.win32, args.kxsetup)
+            for case in cases]
+    agreed = known = 0
+    disagreed = []
+    with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
+        for done, (case, comparison, failure) in enumerate(pool.map(_worker, jobs), 1):
+            work = out / "work" / f"case-{case['index']}"
+            if failure is not None:
+                print(f"case {case['index']}: harness failure: {failure}", flush=True)
+                disagreed.append((case, None, failure))
+            elif comparison.disagreements:
+                print(f"case {case['index']}: disagrees ({', '.join(comparison.kinds)})",
+                      flush=True)
+                disagreed.append((case, comparison, None))
+            else:
+                agreed += 1
+                known += bool(comparison.rows_used)
+                shutil.rmtree(work, ignore_errors=True)
+            if done % 25 == 0:
+                print(f"... {done} of {len(jobs)}", flush=True)
+    reproducers = report_disagreements(args, disagreed, base)
+    for folder in reproducers:
+        print(f"reproducer: {folder}")
+    print(f"cases run {len(cases)}, agreed {agreed}, disagreed {len(disagreed)}, "
+          f"known differences {known}")
+    return 1 if disagreed else 0
+
+
+def report_disagreements(args, disagreed: list, base: pathlib.Path) -> list:
+    """Shrinks the first case of each kind of disagreement; every other one
+    is written down as it was generated."""
+    out = args.out
+    options = (f"--out {shlex.quote(str(out / 'replay'))} --win32 {shlex.quote(str(args.win32))}"
+               f" --kxsetup {shlex.quote(str(args.kxsetup))} --base {shlex.quote(str(base))}")
+    folders, shrunk_kinds = [], set()
+    for case, comparison, failure in disagreed:
+        folder = out / "reproducers" / f"case-{case['index']}"
+        work = out / "work" / f"case-{case['index']}"
+        if comparison is None:
+            folder.mkdir(parents=True, exist_ok=True)
+            (folder / "case.json").write_text(json.dumps(case, indent=1))
+            (folder / "differences.txt").write_text(f"harness failure: {failure}\n")
+            folders.append(folder)
+            continue
+        kind = comparison.kinds[0]
+        if not args.no_shrink and kind not in shrunk_kinds:
+            shrunk_kinds.add(kind)
+            shrink_work = out / "work" / f"shrink-{case['index']}"
+
+            def still_disagrees(candidate: dict) -> bool:
+                try:
+                    result, _, _ = run_case(candidate, shrink_work, base, args.win32,
+                                            args.kxsetup)
+                except Exception:
+                    return False
+                return kind in result.kinds
+
+            smaller, runs = shrink(case, kind, still_disagrees)
+            comparison, _, _ = run_case(smaller, shrink_work, base, args.win32, args.kxsetup)
+            if kind in comparison.kinds:
+                case, work = smaller, shrink_work
+                print(f"case {case['index']}: shrunk in {runs} runs", flush=True)
+        write_reproducer(case, work, folder, comparison, args.kxsetup, options)
+        print(f"case {case['index']}:\n{describe(comparison)}")
+        folders.append(folder)
+    return folders
+
+
+def replay(args) -> int:
+    case = json.loads(args.case.read_text())
+    base = args.base or args.out / "base"
+    if not (base / "system.reg").exists():
+        make_base(base)
+    comparison, _, _ = run_case(case, args.out / "replay", base, args.win32, args.kxsetup)
+    print(describe(comparison) or "both backends agree"
+          + (f" (known differences: {', '.join(sorted(comparison.rows_used))})"
+             if comparison.rows_used else ""))
+    return 1 if comparison.disagreements else 0
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("command", choices=["run", "replay", "show"])
+    parser.add_argument("case", nargs="?", type=pathlib.Path)
+    parser.add_argument("--cases", type=int, default=20)
+    parser.add_argument("--first", type=int, default=0, help="index of the first case")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--index", type=int, default=0)
+    parser.add_argument("-j", "--jobs", type=int, default=1)
+    parser.add_argument("--out", type=pathlib.Path)
+    parser.add_argument("--win32", type=pathlib.Path)
+    parser.add_argument("--kxsetup", type=pathlib.Path)
+    parser.add_argument("--base", type=pathlib.Path)
+    parser.add_argument("--no-shrink", action="store_true")
+    args = parser.parse_args()
+    if args.command == "show":
+        print(json.dumps(make_case(args.seed, args.index), indent=1))
+        return 0
+    for name in ("out", "win32", "kxsetup"):
+        if getattr(args, name) is None:
+            parser.error(f"--{name} is needed")
+    for name in ("out", "win32", "kxsetup", "base"):
+        if getattr(args, name) is not None:
+            setattr(args, name, getattr(args, name).resolve())
+    return run_many(args) if args.command == "run" else replay(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,160 @@
+"""Compares what one case did under Wine and on the simulated PC.
+
+The result is the list of disagreements (kind, detail) and the names of the
+known-difference rows that had to even something out for the rest to agree.
+Kinds, in the order they are examined: problem (a backend's own failure),
+ended, exit, restart, starts, messages, dialogs, file, registry.
+"""
+
+from __future__ import annotations
+
+import known_differences as known
+from differential_runner import DIRECTORY, Observed
+
+KINDS = ["problem", "ended", "exit", "restart", "starts", "messages", "dialogs", "file",
+         "registry"]
+CLASSES_ROOT = "HKEY_CLASSES_ROOT"
+CLASSES_UNDER_MACHINE = "HKEY_LOCAL_MACHINE\\SOFTWARE\\CLASSES"
+
+
+class Comparison:
+    def __init__(self):
+        self.disagreements = []  # (kind, detail)
+        self.rows_used = set()
+
+    def differ(self, kind: str, detail: str) -> None:
+        self.disagreements.append((kind, detail))
+
+    @property
+    def kinds(self) -> list:
+        return sorted({k for k, _ in self.disagreements}, key=KINDS.index)
+
+
+def _short(value, limit: int = 300) -> str:
+    text = repr(value)
+    return text if len(text) <= limit else text[:limit] + "..."
+
+
+def _even(comparison: Comparison, text: str) -> str:
+    evened = known.even_text(text)
+    if evened != text:
+        comparison.rows_used.add("hashed-short-names")
+    return evened
+
+
+def _compare_lists(comparison: Comparison, kind: str, wine: list, sim: list) -> None:
+    if wine == sim:
+        return
+    evened_wine = [tuple(_even(comparison, x) if isinstance(x, str) else x for x in item)
+                   if isinstance(item, tuple) else _even(comparison, item) for item in wine]
+    evened_sim = [tuple(_even(comparison, x) if isinstance(x, str) else x for x in item)
+                  if isinstance(item, tuple) else _even(comparison, item) for item in sim]
+    if evened_wine != evened_sim:
+        comparison.differ(kind, f"wine {_short(wine, 600)}\n    sim  {_short(sim, 600)}")
+
+
+def _excluded(comparison: Comparison, kind: str, name: str, rows: list) -> bool:
+    for row in rows:
+        if known.matches(row, name):
+            comparison.rows_used.add(row)
+            return True
+    return False
+
+
+FILE_EXCLUSIONS = ["harness-folder", "wine-session-files", "wine-precompiled-inf",
+                   "wine-catalog-copy"]
+
+
+def _pair_oem_copies(comparison: Comparison, wine: dict, sim: dict) -> None:
+    """The oem-inf-copy row: an INF copy in inf\\ that one side made under a
+    name the other did not use is paired by its bytes."""
+    only_wine = {p: d for p, d in wine.items() if p not in sim and isinstance(d, bytes)
+                 and d != DIRECTORY and known.matches("oem-inf-copy", p)}
+    only_sim = {p: d for p, d in sim.items() if p not in wine and isinstance(d, bytes)
+                and d != DIRECTORY and known.matches("oem-inf-copy", p)}
+    for sim_path, data in only_sim.items():
+        for wine_path, wine_data in list(only_wine.items()):
+            if wine_data == data:
+                del wine[wine_path], sim[sim_path], only_wine[wine_path]
+                comparison.rows_used.add("oem-inf-copy")
+                break
+
+
+def compare_files(comparison: Comparison, wine: dict, sim: dict) -> None:
+    wine = {p: d for p, d in wine.items() if not _excluded(comparison, "file", p,
+                                                           FILE_EXCLUSIONS)}
+    sim = {p: d for p, d in sim.items() if not _excluded(comparison, "file", p,
+                                                         FILE_EXCLUSIONS)}
+    _pair_oem_copies(comparison, wine, sim)
+    for path in sorted(set(wine) | set(sim)):
+        a, b = wine.get(path, "unchanged"), sim.get(path, "unchanged")
+        if a == b:
+            continue
+        if isinstance(a, bytes) and isinstance(b, bytes) and DIRECTORY not in (a, b) \
+                and known.matches("profile-rewrite", path):
+            lines_a, lines_b = known.profile_lines(a), known.profile_lines(b)
+            if lines_a == lines_b:
+                comparison.rows_used.add("profile-rewrite")
+                continue
+            comparison.differ("file", f"{path}\n    wine {_short(lines_a, 800)}\n"
+                                      f"    sim  {_short(lines_b, 800)}")
+            continue
+        comparison.differ("file", f"{path}\n    wine {_short(a)}\n    sim  {_short(b)}")
+
+
+def _key_name(comparison: Comparison, name: str) -> str:
+    if name == CLASSES_ROOT or name.startswith(CLASSES_ROOT + "\\"):
+        comparison.rows_used.add("classes-root")
+        return CLASSES_UNDER_MACHINE + name[len(CLASSES_ROOT):]
+    return name
+
+
+def _value_text(comparison: Comparison, value):
+    if value is None:
+        return None
+    kind, data = value
+    if kind in (1, 2):
+        return kind, _even(comparison, data.rstrip(b"\0").decode("cp1252", "replace"))
+    return kind, data
+
+
+REGISTRY_EXCLUSIONS = ["wine-registry-session", "no-host-sound", "installation-sources"]
+
+
+def compare_registry(comparison: Comparison, wine: dict, sim: dict) -> None:
+    wine = {_key_name(comparison, k): v for k, v in wine.items()
+            if not _excluded(comparison, "registry", k, REGISTRY_EXCLUSIONS)}
+    sim = {_key_name(comparison, k): v for k, v in sim.items()
+           if not _excluded(comparison, "registry", k, REGISTRY_EXCLUSIONS)}
+    for key in sorted(set(wine) | set(sim)):
+        a, b = wine.get(key, "unchanged"), sim.get(key, "unchanged")
+        if isinstance(a, dict) and isinstance(b, dict):
+            a = {n: _value_text(comparison, v) for n, v in a.items()}
+            b = {n: _value_text(comparison, v) for n, v in b.items()}
+        if a != b:
+            comparison.differ("registry", f"{key}\n    wine {_short(a)}\n    sim  {_short(b)}")
+
+
+def compare(wine: Observed, sim: Observed) -> Comparison:
+    comparison = Comparison()
+    comparison.rows_used |= wine.rows_used | sim.rows_used
+    for seen in (wine, sim):
+        for problem in seen.problems:
+            comparison.differ("problem", f"{seen.backend}: {problem}")
+    if not wine.ended or not sim.ended:
+        if wine.ended != sim.ended:
+            comparison.differ("ended", f"wine {'ended' if wine.ended else 'did not end'}, "
+                                       f"sim {'ended' if sim.ended else 'did not end'}")
+        # A run ended from outside leaves its effects half done: both not
+        # ending is the agreement.
+        return comparison
+    if wine.exit_code != sim.exit_code:
+        comparison.differ("exit", f"wine {wine.exit_code}, sim {sim.exit_code}")
+    if wine.restart != sim.restart:
+        comparison.differ("restart", f"wine {wine.restart}, sim {sim.restart}")
+    _compare_lists(comparison, "starts", wine.starts, sim.starts)
+    _compare_lists(comparison, "messages", wine.messages, sim.messages)
+    _compare_lists(comparison, "dialogs", wine.dialogs, sim.dialogs)
+    compare_files(comparison, wine.files, sim.files)
+    compare_registry(comparison, wine.registry, sim.registry)
+    return comparison
