@@ -27,6 +27,7 @@ import pathlib
 import shlex
 import shutil
 import sys
+import time
 
 import reg_text
 from differential_cases import make_case
@@ -41,8 +42,8 @@ _BASE_REGISTRY = {}  # base prefix -> its registry and key names, read once per 
 
 def base_registry(base: pathlib.Path) -> tuple:
     if base not in _BASE_REGISTRY:
-        keys = reg_text.read_wine_hives(base)
-        _BASE_REGISTRY[base] = keys, set(keys) | _ancestors(keys)
+        hives = reg_text.HiveReader(base)
+        _BASE_REGISTRY[base] = hives, set(hives.base) | _ancestors(hives.base)
     return _BASE_REGISTRY[base]
 
 
@@ -56,13 +57,13 @@ def run_case(case: dict, work: pathlib.Path, base: pathlib.Path, win32: pathlib.
     media = work / "media.orig"
     build_media(case, media, (win32 / "win32" / "Setup.exe").read_bytes(),
                 (win32 / "wine-programs" / "kxstandin.exe").read_bytes())
-    keys, names = base_registry(base)
+    hives, names = base_registry(base)
     wine_run = DiffWineRun(case, work, base, win32, media)
     try:
-        wine = wine_run.observe(keys)
+        wine = wine_run.observe(hives)
     finally:
         stop(wine_run.prefix)
-    sim = DiffSimRun(case, work, kxsetup, media, base, names).observe()
+    sim = DiffSimRun(case, work, kxsetup, media, base, hives.base, names).observe()
     return compare(wine, sim), wine, sim
 
 
@@ -100,11 +101,12 @@ def write_reproducer(case: dict, work: pathlib.Path, folder: pathlib.Path,
 
 def _worker(job):
     case, work, base, win32, kxsetup = job
+    started = time.monotonic()
     try:
         comparison, _, _ = run_case(case, work, base, win32, kxsetup)
-        return case, comparison, None
+        return case, comparison, None, time.monotonic() - started
     except Exception as error:  # a harness failure is reported, not hidden
-        return case, None, f"{type(error).__name__}: {error}"
+        return case, None, f"{type(error).__name__}: {error}", time.monotonic() - started
 
 
 def run_many(args) -> int:
@@ -119,7 +121,9 @@ def run_many(args) -> int:
     agreed = known = 0
     disagreed = []
     with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
-        for done, (case, comparison, failure) in enumerate(pool.map(_worker, jobs), 1):
+        for done, (case, comparison, failure, seconds) in enumerate(pool.map(_worker, jobs), 1):
+            if args.times:
+                print(f"case {case['index']}: {seconds:.1f} s", flush=True)
             work = out / "work" / f"case-{case['index']}"
             if failure is not None:
                 print(f"case {case['index']}: harness failure: {failure}", flush=True)
@@ -208,6 +212,7 @@ def main() -> int:
     parser.add_argument("--kxsetup", type=pathlib.Path)
     parser.add_argument("--base", type=pathlib.Path)
     parser.add_argument("--no-shrink", action="store_true")
+    parser.add_argument("--times", action="store_true", help="print each case's seconds")
     args = parser.parse_args()
     if args.command == "show":
         print(json.dumps(make_case(args.seed, args.index), indent=1))

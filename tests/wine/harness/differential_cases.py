@@ -44,7 +44,9 @@ RELEASES = ["win95"] * 3 + ["win98"] * 3 + ["winme"] * 3 + ["nt40", "win2k", "wi
 LAYOUTS = ["new-layout"] * 3 + ["old-layout"] * 2 + ["web-dialog"] * 2 + ["web-dialog-wdm"] * 2 \
     + ["web-flat", None]
 
-# Programs of the media Setup may start: stand-ins that write down their start.
+# Programs of the media Setup may start: always stand-ins that write down
+# their start (a program that will not start is a fault of its own, played by
+# the machine's fault lines, not by the generator).
 PROGRAM_SUFFIXES = ("\\APP\\SETUP.EXE", "\\DRV\\SETUP.EXE", "W2KSETUP.DAT", "W2KSETUP.EXE",
                     "DXSETUP.EXE", "MIXER.EXE")
 
@@ -191,9 +193,6 @@ def _media(rng: random.Random, case: dict) -> None:
     layout = case["layout"]
     media = case["media"]
     present = _layout_files(layout)
-    for rel in present:
-        if rel.upper().endswith(PROGRAM_SUFFIXES):
-            media[rel] = STANDIN_TEXT
     for rel in rng.sample(present, min(len(present), rng.choice([0, 0, 0, 1, 2]))):
         if rel.upper() != "SETUP.EXE":
             media[rel] = None
@@ -257,7 +256,7 @@ def _answers(rng: random.Random, case: dict) -> None:
            "check": rng.sample([1000, 1001, 1007, 1012, 1013], rng.randint(0, 2)),
            "uncheck": [], "click": rng.choice([1] * 5 + [2])}
     wdm = {"kind": "dialog", "on": "Driver Setup Program for Windows 98 SE/ME",
-           "check": rng.sample([1000, 1001, 1012, 1013], rng.randint(0, 2)),
+           "check": rng.sample([1000, 1012, 1013], rng.randint(0, 2)),
            "uncheck": [], "click": rng.choice([1] * 5 + [2])}
     for rule in (arch, main, vxd, wdm):
         if rng.random() < 0.9:

@@ -81,6 +81,9 @@ def _pair_oem_copies(comparison: Comparison, wine: dict, sim: dict) -> None:
 
 
 def compare_files(comparison: Comparison, wine: dict, sim: dict) -> None:
+    if "profile-int-base" in comparison.rows_used:  # copies of setup.ini as the sim read it
+        wine = {p: known.hex_numbers_in_decimal(d) if isinstance(d, bytes) and d != DIRECTORY
+                else d for p, d in wine.items()}
     wine = {p: d for p, d in wine.items() if not _excluded(comparison, "file", p,
                                                            FILE_EXCLUSIONS)}
     sim = {p: d for p, d in sim.items() if not _excluded(comparison, "file", p,

@@ -19,8 +19,10 @@ import shutil
 import subprocess
 import time
 
+import known_differences as known
 import reg_text
-from differential_cases import (STANDIN_TEXT, WINDOWS, apply_inf_edit, setup_ini_bytes)
+from differential_cases import (PROGRAM_SUFFIXES, STANDIN_TEXT, WINDOWS, apply_inf_edit,
+                                setup_ini_bytes)
 from scenario import EXAMPLE_MEDIA, STANDIN, Answer, Scenario
 from sim_backend import USER, SimRun
 from wine_backend import WineRun, write_new
@@ -96,6 +98,9 @@ def build_media(case: dict, dest: pathlib.Path, setup_exe: bytes, standin: bytes
         shutil.copytree(EXAMPLE_MEDIA / case["layout"], dest,
                         ignore=shutil.ignore_patterns(".gitattributes"))
     dest.mkdir(parents=True, exist_ok=True)
+    for program in [p for p in dest.rglob("*") if p.is_file()]:
+        if str(program.relative_to(dest)).replace("/", "\\").upper().endswith(PROGRAM_SUFFIXES):
+            program.write_bytes(standin)
     write_new(dest / "SETUP.EXE", setup_exe)
     ini = case["setup_ini"]
     if ini != "layout":
@@ -191,6 +196,19 @@ def registry_changes(before: dict, after: dict) -> dict:
     return changes
 
 
+def read_numbers_as_wine(media: pathlib.Path) -> bool:
+    """The profile-int-base row: setup.ini's numbers written 0x... are given
+    to the simulated PC as Wine's GetPrivateProfileIntA reads them (in
+    decimal). True when there was one."""
+    for ini in [p for p in media.iterdir() if p.name.upper() == "SETUP.INI"]:
+        data = ini.read_bytes()
+        evened = known.hex_numbers_in_decimal(data)
+        if evened != data:
+            ini.write_bytes(evened)
+            return True
+    return False
+
+
 class DiffWineRun(WineRun):
     def __init__(self, case: dict, work: pathlib.Path, base: pathlib.Path, win32: pathlib.Path,
                  media: pathlib.Path):
@@ -269,7 +287,11 @@ class DiffWineRun(WineRun):
                     return self.standin
         return target.read_bytes() if target.is_file() else None
 
-    def observe(self, base_registry: dict) -> Observed:
+    def read_registry(self) -> dict:
+        return self.hives.read(self.prefix)
+
+    def observe(self, hives: reg_text.HiveReader) -> Observed:
+        self.hives = hives
         effects = self.run()
         seen = Observed("wine", exit_code=effects.exit_code, restart=effects.restart,
                         starts=list(effects.starts), dialogs=list(effects.dialogs))
@@ -284,7 +306,7 @@ class DiffWineRun(WineRun):
                                                "kxauto: timeout", "kxauto ended with status"))]
         after = {**snapshot(self.prefix / "drive_c", "C"), **snapshot(self.media, "D")}
         seen.files = file_changes(self.before, after, self.before_bytes)
-        seen.registry = registry_changes(_WineBefore(base_registry, self.scenario_registry()),
+        seen.registry = registry_changes(_WineBefore(hives.base, self.scenario_registry()),
                                          canonical_keys(effects.registry))
         return seen
 
@@ -323,16 +345,43 @@ class _WineBefore(dict):
         return len(self.base) + len(self.imported)
 
 
+# Where Setup reads and writes the registry: the simulated machine is given
+# the Wine prefix's keys there (and the keys above them), as a Windows
+# machine has them.
+STANDARD_KEYS = tuple(k.upper() + "\\" for k in (
+    r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run",
+    r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall",
+    r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Setup",
+    r"HKEY_LOCAL_MACHINE\System\CurrentControlSet\Services\Class",
+    r"HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\MediaResources",
+    r"HKEY_LOCAL_MACHINE\Enum", r"HKEY_LOCAL_MACHINE\Software\ASIO",
+    r"HKEY_LOCAL_MACHINE\Software\Classes\CLSID\{D8F1EEE0-F634-11CF-8700-00A0245D918B}",
+    r"HKEY_LOCAL_MACHINE\Software\Classes\CLSID\{6A04F3B2-E7C9-4b81-9D35-1C8E52A07F66}",
+    r"HKEY_LOCAL_MACHINE\Software\Classes\Space3D",
+    r"HKEY_CURRENT_USER\Software\Microsoft\Multimedia",
+    r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run",
+    r"HKEY_USERS\.DEFAULT\Software\Microsoft\Multimedia"))
+STANDARD_KEY_PARENTS = {k[:-1] for k in STANDARD_KEYS} | _ancestors(k[:-1] for k in STANDARD_KEYS)
+
+
 class DiffSimRun(SimRun):
     def __init__(self, case: dict, work: pathlib.Path, kxsetup: pathlib.Path,
-                 media: pathlib.Path, base: pathlib.Path, standard_keys: set):
+                 media: pathlib.Path, base: pathlib.Path, base_keys: dict, standard_keys: set):
         super().__init__(case_scenario(case), work, kxsetup, media)
         self.case = case
         self.base = base
+        self.base_keys = base_keys
         self.standard_keys = standard_keys
 
     def prepare(self) -> pathlib.Path:
         machine = super().prepare()
+        # The standard-keys row: the Wine prefix's keys where Setup looks.
+        standard = [key for name, key in self.base_keys.items()
+                    if name.startswith(STANDARD_KEYS) or name in STANDARD_KEY_PARENTS]
+        text = reg_text.regedit4_text(standard).replace("[HKEY_CURRENT_USER\\",
+                                                        f"[HKEY_USERS\\{USER}\\")
+        with open(machine / "registry.reg", "a", encoding="cp1252", newline="") as reg:
+            reg.write("\r\n" + text)
         # The profile files every Wine prefix has, where the case has none.
         for name in ("win.ini", "system.ini"):
             target = machine / "C" / "windows" / name
@@ -347,11 +396,15 @@ class DiffSimRun(SimRun):
         if self.media.exists():
             shutil.rmtree(self.media)
         shutil.copytree(pristine, self.media)
+        if read_numbers_as_wine(self.media):
+            seen_rows = {"profile-int-base"}
+        else:
+            seen_rows = set()
         media_before = snapshot(self.media, "D")
         effects = self.run()
         machine = self.work / "machine"
         seen = Observed("simulated PC", exit_code=effects.exit_code, restart=effects.restart,
-                        starts=list(effects.starts))
+                        starts=list(effects.starts), rows_used=seen_rows)
         report = self.work / "report.json"
         data = json.loads(report.read_text()) if report.exists() else {}
         seen.ended = data.get("outcome") != "stuck"

@@ -7,6 +7,7 @@ with its source. A row applies to one kind of observation:
   file      a changed file's path (upper case, C:\\... or D:\\...)
   registry  a changed key's full name (upper case)
   text      every string compared (paths, command lines, file lines)
+  input     what the simulated PC is given differently, so that it reads as Wine does
   observe   what is not compared at all
 Rows with `exclude` drop matching entries on both sides; rows with `even`
 rewrite both sides the same way before they are compared. Nothing else is
@@ -98,6 +99,12 @@ ROWS = [
     Row("classes-root", "registry",
         "HKEY_CLASSES_ROOT is HKEY_LOCAL_MACHINE\\Software\\Classes; Wine saves it only under "
         "the latter name.", "Windows registry layout; Wine server/registry.c"),
+    Row("profile-int-base", "input",
+        "GetPrivateProfileIntA under Wine converts in base 0 (RtlUnicodeStringToInteger): "
+        "\"0x10\" reads 16 there and 0 on Windows 9x (and the simulated PC), which stops at "
+        "the x. A setup.ini number written 0x... is given to the simulated PC in decimal, as "
+        "Wine reads it; the Windows 9x reading is tested by the profile tests.",
+        "Wine dlls/kernel32/profile.c (GetPrivateProfileIntW); seen in the differential run"),
     # -- Observed on one side only.
     Row("devices", "observe",
         "No device of the card exists under Wine (its CM_* calls are not implemented), so the "
@@ -141,3 +148,14 @@ def profile_lines(data: bytes) -> list:
         line = (key.strip().upper() + "=" + rest.strip()) if eq else line.strip()
         out.append(even_text(line))
     return out
+
+
+HEX_NUMBER = re.compile(rb"^([^=;\[]*=[ \t]*)0[xX]([0-9a-fA-F]*)")
+
+
+def hex_numbers_in_decimal(data: bytes) -> bytes:
+    """The profile-int-base row: each key's number written 0x... in decimal,
+    as Wine reads it (lines end in CR LF, LF or a CR alone)."""
+    parts = re.split(rb"(\r\n|\r|\n)", data)
+    return b"".join(HEX_NUMBER.sub(lambda m: m.group(1) + str(int(m.group(2) or b"0", 16))
+                                   .encode(), part) for part in parts)

@@ -168,15 +168,52 @@ def parse(text: str, root: str = "", wine: bool = False, into: dict | None = Non
     return keys
 
 
+HIVE_FILES = (("system.reg", "HKEY_LOCAL_MACHINE"), ("user.reg", "HKEY_CURRENT_USER"),
+              ("userdef.reg", "HKEY_USERS\\.DEFAULT"))
+
+
 def read_wine_hives(prefix) -> dict:
     """The registry of a Wine prefix, from its saved hive files."""
     keys: dict = {}
-    for file_name, root in (("system.reg", "HKEY_LOCAL_MACHINE"),
-                            ("user.reg", "HKEY_CURRENT_USER"),
-                            ("userdef.reg", "HKEY_USERS\\.DEFAULT")):
+    for file_name, root in HIVE_FILES:
         with open(prefix / file_name, encoding="utf-8", errors="replace") as f:
             parse(f.read(), root, wine=True, into=keys)
     return keys
+
+
+def hive_blocks(text: str) -> dict:
+    """A Wine hive file's keys: the key's line as written -> its whole text."""
+    blocks = {}
+    for block in text.split("\n["):
+        header = block.split("]", 1)[0]
+        blocks[header] = block
+    return blocks
+
+
+class HiveReader:
+    """Reads the registry of prefixes copied from one base prefix, parsing
+    only the keys that differ from the base's."""
+
+    def __init__(self, base_prefix):
+        self.base = read_wine_hives(base_prefix)
+        self.blocks = {}
+        for file_name, root in HIVE_FILES:
+            with open(base_prefix / file_name, encoding="utf-8", errors="replace") as f:
+                self.blocks[file_name] = hive_blocks(f.read())
+
+    def read(self, prefix) -> dict:
+        keys = dict(self.base)
+        for file_name, root in HIVE_FILES:
+            with open(prefix / file_name, encoding="utf-8", errors="replace") as f:
+                blocks = hive_blocks(f.read())
+            base_blocks = self.blocks[file_name]
+            for header in base_blocks.keys() - blocks.keys():
+                name = full_key_name(root + "\\" + header.replace("\\\\", "\\")).upper()
+                keys.pop(name, None)
+            changed = [blocks[h] for h in blocks if base_blocks.get(h) != blocks[h]]
+            fresh = parse("\n[".join([""] + changed), root, wine=True)
+            keys.update(fresh)
+        return keys
 
 
 # Which hive file of a Wine prefix holds a root, and the root's path there.
@@ -222,3 +259,26 @@ def wine_hive_text(keys: dict) -> dict:
             lines.append(f"{name}={data}")
         out[file_name] = out.get(file_name, "") + "\n".join(lines) + "\n"
     return out
+
+
+def _regedit4_string(text: str) -> str:
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def regedit4_text(keys: list) -> str:
+    """Keys (as parse returns them) as REGEDIT4 blocks."""
+    blocks = []
+    for key in keys:
+        lines = [f"[{key.name}]"]
+        for value in key.values.values():
+            name = "@" if value.name == "" else _regedit4_string(value.name)
+            if value.type == REG_DWORD and len(value.data) == 4:
+                data = f"dword:{int.from_bytes(value.data, 'little'):08x}"
+            elif value.type == REG_SZ and value.data.endswith(b"\0") \
+                    and b"\0" not in value.data[:-1]:
+                data = _regedit4_string(value.text())
+            else:
+                data = f"hex({value.type:x}):" + ",".join(f"{b:02x}" for b in value.data)
+            lines.append(f"{name}={data}")
+        blocks.append("\r\n".join(lines) + "\r\n")
+    return "\r\n".join(blocks)

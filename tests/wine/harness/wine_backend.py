@@ -226,6 +226,9 @@ class WineRun:
         self.read_effects(effects)
         return effects
 
+    def read_registry(self) -> dict:
+        return reg_text.read_wine_hives(self.prefix)
+
     def read_effects(self, effects: Effects) -> None:
         kx = self.prefix / "drive_c" / "kx"
         auto_log = (kx / "auto.log").read_text("utf-8", "replace") if (kx / "auto.log").exists() \
@@ -279,7 +282,7 @@ class WineRun:
                 ended_since_start.append(fields[1])
             elif fields[0] == "close":
                 effects.closed.append(fields[2])
-        effects.registry = reg_text.read_wine_hives(self.prefix)
+        effects.registry = self.read_registry()
         drives = self.drives()
 
         def read_file(path: str):
