@@ -30,6 +30,7 @@ import sys
 import time
 
 import reg_text
+from known_differences import BY_NAME
 from differential_cases import make_case
 from differential_compare import compare
 from differential_runner import (DiffSimRun, DiffWineRun, _ancestors, answers_ini,
@@ -120,6 +121,7 @@ def run_many(args) -> int:
             for case in cases]
     agreed = known = 0
     disagreed = []
+    row_counts = {}
     with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
         for done, (case, comparison, failure, seconds) in enumerate(pool.map(_worker, jobs), 1):
             if args.times:
@@ -134,11 +136,16 @@ def run_many(args) -> int:
                 disagreed.append((case, comparison, None))
             else:
                 agreed += 1
-                known += bool(comparison.rows_used)
+                rows = {r for r in comparison.rows_used if not BY_NAME[r].everyday}
+                known += bool(rows)
+                for row in comparison.rows_used:
+                    row_counts[row] = row_counts.get(row, 0) + 1
                 shutil.rmtree(work, ignore_errors=True)
             if done % 25 == 0:
                 print(f"... {done} of {len(jobs)}", flush=True)
     reproducers = report_disagreements(args, disagreed, base)
+    for row, count in sorted(row_counts.items()):
+        print(f"known difference {row}: evened out in {count} agreed cases")
     for folder in reproducers:
         print(f"reproducer: {folder}")
     print(f"cases run {len(cases)}, agreed {agreed}, disagreed {len(disagreed)}, "

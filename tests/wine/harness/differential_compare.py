@@ -80,9 +80,23 @@ def _pair_oem_copies(comparison: Comparison, wine: dict, sim: dict) -> None:
                 break
 
 
-def compare_files(comparison: Comparison, wine: dict, sim: dict) -> None:
-    if "profile-int-base" in comparison.rows_used:  # copies of setup.ini as the sim read it
-        wine = {p: known.hex_numbers_in_decimal(d) if isinstance(d, bytes) and d != DIRECTORY
+def _blanks_only(path: str, a, b, wine_before: dict, sim_before: dict) -> bool:
+    """The profile-write-leading-blanks row: a profile file that one side
+    left as it was and the other changed only in blanks around values."""
+    if not known.matches("profile-rewrite", path):
+        return False
+    for changed, other, old in ((a, b, wine_before), (b, a, sim_before)):
+        if other == "unchanged" and isinstance(changed, bytes) and path in old \
+                and old[path] is not None \
+                and known.profile_lines(changed) == known.profile_lines(old[path]):
+            return True
+    return False
+
+
+def compare_files(comparison: Comparison, wine: dict, sim: dict, wine_before: dict,
+                  sim_before: dict) -> None:
+    if "profile-int-reading" in comparison.rows_used:  # copies of setup.ini as the sim read it
+        wine = {p: known.numbers_as_wine_reads_them(d) if isinstance(d, bytes) and d != DIRECTORY
                 else d for p, d in wine.items()}
     wine = {p: d for p, d in wine.items() if not _excluded(comparison, "file", p,
                                                            FILE_EXCLUSIONS)}
@@ -92,6 +106,9 @@ def compare_files(comparison: Comparison, wine: dict, sim: dict) -> None:
     for path in sorted(set(wine) | set(sim)):
         a, b = wine.get(path, "unchanged"), sim.get(path, "unchanged")
         if a == b:
+            continue
+        if _blanks_only(path, a, b, wine_before, sim_before):
+            comparison.rows_used.add("profile-write-leading-blanks")
             continue
         if isinstance(a, bytes) and isinstance(b, bytes) and DIRECTORY not in (a, b) \
                 and known.matches("profile-rewrite", path):
@@ -158,6 +175,6 @@ def compare(wine: Observed, sim: Observed) -> Comparison:
     _compare_lists(comparison, "starts", wine.starts, sim.starts)
     _compare_lists(comparison, "messages", wine.messages, sim.messages)
     _compare_lists(comparison, "dialogs", wine.dialogs, sim.dialogs)
-    compare_files(comparison, wine.files, sim.files)
+    compare_files(comparison, wine.files, sim.files, wine.files_before, sim.files_before)
     compare_registry(comparison, wine.registry, sim.registry)
     return comparison

@@ -52,6 +52,7 @@ class Observed:
     messages: list = dataclasses.field(default_factory=list)  # (caption, text, buttons)
     dialogs: list = dataclasses.field(default_factory=list)
     files: dict = dataclasses.field(default_factory=dict)  # PATH -> bytes, DIRECTORY or None
+    files_before: dict = dataclasses.field(default_factory=dict)  # PATH -> old bytes (changed)
     registry: dict = dataclasses.field(default_factory=dict)  # see registry_changes
     problems: list = dataclasses.field(default_factory=list)  # the harness's own failures
     rows_used: set = dataclasses.field(default_factory=set)  # known differences evened out
@@ -135,9 +136,10 @@ def snapshot(root: pathlib.Path, drive: str) -> dict:
     return out
 
 
-def file_changes(before: dict, after: dict, before_bytes) -> dict:
+def file_changes(before: dict, after: dict, before_bytes, old_contents: dict) -> dict:
     """Windows path -> bytes (created or changed), DIRECTORY (a folder
-    created) or None (removed); before_bytes(path) reads an old content."""
+    created) or None (removed); before_bytes(path) reads an old content,
+    which old_contents receives for each file changed."""
     changes = {}
     for path, (host, is_dir, size, mtime, ino) in after.items():
         old = before.get(path)
@@ -146,9 +148,10 @@ def file_changes(before: dict, after: dict, before_bytes) -> dict:
         elif is_dir != old[1]:
             changes[path] = DIRECTORY if is_dir else host.read_bytes()
         elif not is_dir and (size, mtime, ino) != old[2:]:
-            data = host.read_bytes()
-            if data != before_bytes(path):
+            data, old_data = host.read_bytes(), before_bytes(path)
+            if data != old_data:
                 changes[path] = data
+                old_contents[path] = old_data
     for path in before:
         if path not in after:
             changes[path] = None
@@ -197,12 +200,12 @@ def registry_changes(before: dict, after: dict) -> dict:
 
 
 def read_numbers_as_wine(media: pathlib.Path) -> bool:
-    """The profile-int-base row: setup.ini's numbers written 0x... are given
+    """The profile-int-reading row: setup.ini's numbers written 0x... or +N are given
     to the simulated PC as Wine's GetPrivateProfileIntA reads them (in
     decimal). True when there was one."""
     for ini in [p for p in media.iterdir() if p.name.upper() == "SETUP.INI"]:
         data = ini.read_bytes()
-        evened = known.hex_numbers_in_decimal(data)
+        evened = known.numbers_as_wine_reads_them(data)
         if evened != data:
             ini.write_bytes(evened)
             return True
@@ -305,7 +308,7 @@ class DiffWineRun(WineRun):
                           if not p.startswith(("kxauto: unexpected", "kxauto: rule not used",
                                                "kxauto: timeout", "kxauto ended with status"))]
         after = {**snapshot(self.prefix / "drive_c", "C"), **snapshot(self.media, "D")}
-        seen.files = file_changes(self.before, after, self.before_bytes)
+        seen.files = file_changes(self.before, after, self.before_bytes, seen.files_before)
         seen.registry = registry_changes(_WineBefore(hives.base, self.scenario_registry()),
                                          canonical_keys(effects.registry))
         return seen
@@ -397,7 +400,7 @@ class DiffSimRun(SimRun):
             shutil.rmtree(self.media)
         shutil.copytree(pristine, self.media)
         if read_numbers_as_wine(self.media):
-            seen_rows = {"profile-int-base"}
+            seen_rows = {"profile-int-reading"}
         else:
             seen_rows = set()
         media_before = snapshot(self.media, "D")
@@ -415,11 +418,12 @@ class DiffSimRun(SimRun):
         out = self.work / "after"
         before = snapshot(machine / "C", "C")
         after = snapshot(out / "C", "C") if (out / "C").exists() else dict(before)
-        seen.files = file_changes(before, after,
-                                  lambda path: before[path][0].read_bytes())
+        seen.files = file_changes(before, after, lambda path: before[path][0].read_bytes(),
+                                  seen.files_before)
         seen.files.update(file_changes(media_before, snapshot(self.media, "D"),
                                        lambda path: (pristine / media_before[path][0]
-                                                     .relative_to(self.media)).read_bytes()))
+                                                     .relative_to(self.media)).read_bytes(),
+                                       seen.files_before))
         registry_text = (machine / "registry.reg").read_text("cp1252")
         registry_text = registry_text.replace(f"[HKEY_USERS\\{USER}\\", "[HKEY_CURRENT_USER\\")
         seen.registry = registry_changes(canonical_keys(reg_text.parse(registry_text)),

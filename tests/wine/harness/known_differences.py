@@ -27,6 +27,9 @@ class Row:
     reason: str
     source: str
     pattern: str = ""  # a regular expression on the upper-case path or key name
+    # Applies to every run (the harness's and Wine's own state): not counted
+    # as a known difference of the case.
+    everyday: bool = False
 
 
 ROWS = [
@@ -34,12 +37,12 @@ ROWS = [
     Row("harness-folder", "file",
         "C:\\kx holds kxauto, its log, the scenario's registry file and the stand-ins' plan "
         "and log: the Wine harness's own working folder, not Setup's.",
-        "tests/wine/harness/wine_backend.py (WineRun.prepare)", r"^C:\\KX(\\|$)"),
+        "tests/wine/harness/wine_backend.py (WineRun.prepare)", r"^C:\\KX(\\|$)", everyday=True),
     Row("wine-session-files", "file",
         "Wine writes its own per-session files at every start (the user's temporary and "
         "profile folders, the font and shell caches); the simulated PC has no such files.",
         "observed in every run of the Wine tier",
-        r"^C:\\(USERS|WINDOWS\\TEMP|WINDOWS\\LOGS|PROGRAMDATA)(\\|$)"),
+        r"^C:\\(USERS|WINDOWS\\TEMP|WINDOWS\\LOGS|PROGRAMDATA)(\\|$)", everyday=True),
     Row("wine-precompiled-inf", "file",
         "Wine's SetupAPI writes a precompiled .PNF beside each INF it copies or opens; Windows 9x "
         "writes its own precompiled files only in the device installer, which the simulated PC "
@@ -63,7 +66,7 @@ ROWS = [
         r"DEVICECLASSES|VIDEO)(\\|$)|^HKEY_LOCAL_MACHINE\\SOFTWARE\\MICROSOFT\\WINDOWS NT\\"
         r"CURRENTVERSION\\(FONTS|PERFLIB)|^HKEY_LOCAL_MACHINE\\SOFTWARE\\MICROSOFT\\WINDOWS\\"
         r"CURRENTVERSION\\FONTS$|^HKEY_CURRENT_USER\\SOFTWARE\\MICROSOFT\\WINDOWS\\"
-        r"CURRENTVERSION\\EXPLORER(\\|$)"),
+        r"CURRENTVERSION\\EXPLORER(\\|$)", everyday=True),
     Row("wine-catalog-copy", "file",
         "Wine's SetupCopyOEMInfA also installs the INF's catalog under system32\\catroot, as "
         "Windows 2000 and later do; Windows 9x (and the simulated PC) keep catalogs where "
@@ -91,6 +94,13 @@ ROWS = [
         "(*.INI, *.INF) compare line by line, blank lines left out, key names without case.",
         "tests/wine/harness/scenario.py (profile_text); tests/conformance profile tables",
         r"\.(INI|INF)$"),
+    Row("profile-write-leading-blanks", "file",
+        "WritePrivateProfileStringA under Wine drops the blanks at the start of the value and "
+        "leaves the file alone when the rest equals the old value (run= stays run=); Windows "
+        "writes the value as given (run= followed by a blank). A profile file one side left "
+        "as it was and the other changed only in blanks around a value compares equal.",
+        "Wine dlls/kernel32/profile.c (PROFILE_SetString); seen in the differential run",
+        r"\.(INI|INF)$"),
     Row("hashed-short-names", "text",
         "Wine's short names are hashed (PROG~FBU where Windows has PROGRA~1) and keep the case "
         "of a component already in 8.3 form; a path with a short component compares with the "
@@ -99,12 +109,14 @@ ROWS = [
     Row("classes-root", "registry",
         "HKEY_CLASSES_ROOT is HKEY_LOCAL_MACHINE\\Software\\Classes; Wine saves it only under "
         "the latter name.", "Windows registry layout; Wine server/registry.c"),
-    Row("profile-int-base", "input",
-        "GetPrivateProfileIntA under Wine converts in base 0 (RtlUnicodeStringToInteger): "
-        "\"0x10\" reads 16 there and 0 on Windows 9x (and the simulated PC), which stops at "
-        "the x. A setup.ini number written 0x... is given to the simulated PC in decimal, as "
-        "Wine reads it; the Windows 9x reading is tested by the profile tests.",
-        "Wine dlls/kernel32/profile.c (GetPrivateProfileIntW); seen in the differential run"),
+    Row("profile-int-reading", "input",
+        "GetPrivateProfileIntA under Wine converts with RtlUnicodeStringToInteger in base 0: "
+        "\"0x10\" reads 16 and \"+1\" reads 1 there, 0 on Windows 9x (and the simulated PC), "
+        "which reads decimal digits only. A setup.ini number written 0x... or with a plus sign "
+        "is given to the simulated PC as Wine reads it (in plain decimal); the Windows 9x "
+        "reading is tested by the profile tests.",
+        "Wine dlls/kernel32/profile.c (GetPrivateProfileIntW); WINDOWS-NOTES.md (+1); "
+        "seen in the differential run"),
     # -- Observed on one side only.
     Row("devices", "observe",
         "No device of the card exists under Wine (its CM_* calls are not implemented), so the "
@@ -150,12 +162,17 @@ def profile_lines(data: bytes) -> list:
     return out
 
 
-HEX_NUMBER = re.compile(rb"^([^=;\[]*=[ \t]*)0[xX]([0-9a-fA-F]*)")
+WINE_NUMBER = re.compile(rb"^([^=;\[]*=[ \t]*)(0[xX][0-9a-fA-F]*|\+[0-9]+)")
 
 
-def hex_numbers_in_decimal(data: bytes) -> bytes:
-    """The profile-int-base row: each key's number written 0x... in decimal,
-    as Wine reads it (lines end in CR LF, LF or a CR alone)."""
+def numbers_as_wine_reads_them(data: bytes) -> bytes:
+    """The profile-int-reading row: each key's number written 0x... or with a
+    plus sign in plain decimal, as Wine reads it (lines end in CR LF, LF or
+    a CR alone)."""
+    def decimal(m):
+        number = m.group(2)
+        value = int(number[2:] or b"0", 16) if number[:2].upper() == b"0X" else int(number)
+        return m.group(1) + str(value).encode()
+
     parts = re.split(rb"(\r\n|\r|\n)", data)
-    return b"".join(HEX_NUMBER.sub(lambda m: m.group(1) + str(int(m.group(2) or b"0", 16))
-                                   .encode(), part) for part in parts)
+    return b"".join(WINE_NUMBER.sub(decimal, part) for part in parts)
