@@ -304,9 +304,13 @@ class DiffWineRun(WineRun):
         seen.ended = "timeout after" not in log
         if "start failed" in log or not log:
             seen.problems.append("kxauto could not start Setup")
+        # A box no rule answers, a rule no box needed, a time-out and a click
+        # on a disabled control (it does nothing, on both sides) are part of
+        # what is compared, not failures of the harness.
         seen.problems += [p for p in effects.problems
                           if not p.startswith(("kxauto: unexpected", "kxauto: rule not used",
-                                               "kxauto: timeout", "kxauto ended with status"))]
+                                               "kxauto: timeout", "kxauto ended with status"))
+                          and not p.endswith("failed: the control is disabled or hidden")]
         after = {**snapshot(self.prefix / "drive_c", "C"), **snapshot(self.media, "D")}
         seen.files = file_changes(self.before, after, self.before_bytes, seen.files_before)
         seen.registry = registry_changes(_WineBefore(hives.base, self.scenario_registry()),
@@ -367,6 +371,24 @@ STANDARD_KEYS = tuple(k.upper() + "\\" for k in (
 STANDARD_KEY_PARENTS = {k[:-1] for k in STANDARD_KEYS} | _ancestors(k[:-1] for k in STANDARD_KEYS)
 
 
+def dialogs_as_shown(report: dict) -> list:
+    """The captions of the dialogs kxsetup showed, in the order they were
+    shown (its report lists them as they opened: the main dialog opens
+    before the architecture question its initialisation asks, which is
+    shown first); the transcript says when each was shown."""
+    waiting = {}
+    for record in report.get("dialogs", []):
+        waiting.setdefault(str(record["dialog"]), []).append(record["caption"])
+    shown = []
+    for entry in report.get("transcript", []):
+        what = entry["what"]
+        if what.startswith("dialog ") and " shown: " in what:
+            number = what[len("dialog "):].split(" ", 1)[0]
+            if waiting.get(number):
+                shown.append(waiting[number].pop(0))
+    return shown
+
+
 class DiffSimRun(SimRun):
     def __init__(self, case: dict, work: pathlib.Path, kxsetup: pathlib.Path,
                  media: pathlib.Path, base: pathlib.Path, base_keys: dict, standard_keys: set):
@@ -414,7 +436,7 @@ class DiffSimRun(SimRun):
         seen.problems = [p for p in effects.problems if not p.startswith("run stuck")]
         seen.messages = [(m["caption"], m["text"], tuple(m["buttons"]))
                          for m in data.get("message_boxes", [])]
-        seen.dialogs = [d["caption"] for d in data.get("dialogs", []) if d.get("shown", True)]
+        seen.dialogs = dialogs_as_shown(data)
         out = self.work / "after"
         before = snapshot(machine / "C", "C")
         after = snapshot(out / "C", "C") if (out / "C").exists() else dict(before)

@@ -125,6 +125,11 @@ ROWS = [
     Row("closed-windows", "observe",
         "Which windows got WM_CLOSE is recorded only by the Wine stand-ins; its effect (what "
         "Setup starts or waits for after) is compared.", "tests/wine/harness/scenario.py"),
+    Row("disabled-control", "observe",
+        "A click on a disabled or hidden control does nothing on either side; kxauto writes "
+        "it down as an action that failed, kxsetup as a click that did nothing. Neither is "
+        "a difference; what the dialog does afterwards is compared.",
+        "tests/wine/programs/kxauto.cc; sim/sim_platform_dialogs.cc (Click)"),
     Row("kxauto-unexpected", "observe",
         "A dialog no rule answers makes kxauto fail the Wine tier's run; here it is answered "
         "with its first button on both sides (kxsetup's default) and not a difference.",
