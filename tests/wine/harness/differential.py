@@ -33,8 +33,10 @@ import reg_text
 from known_differences import BY_NAME
 from differential_cases import make_case
 from differential_compare import compare
-from differential_runner import (DiffSimRun, DiffWineRun, _ancestors, answers_ini,
-                                 build_media)
+from differential_changes import _ancestors
+from differential_inputs import answers_ini, build_media
+from differential_sim import DiffSimRun
+from differential_wine import DiffWineRun
 from differential_shrink import shrink
 from wine_backend import make_base, stop
 

@@ -9,7 +9,7 @@ ended, exit, restart, starts, messages, dialogs, file, registry.
 from __future__ import annotations
 
 import known_differences as known
-from differential_runner import DIRECTORY, Observed
+from differential_changes import DIRECTORY, Observed
 
 KINDS = ["problem", "ended", "exit", "restart", "starts", "messages", "dialogs", "file",
          "registry"]
