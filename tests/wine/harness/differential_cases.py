@@ -247,8 +247,13 @@ def _answers(rng: random.Random, case: dict) -> None:
     main = {"kind": "dialog", "on": "PCI Audio Device Driver And Applications Setup Program",
             "check": [], "uncheck": rng.sample([1001, 1002], rng.choice([0, 0, 1, 1, 2])),
             "click": rng.choice([1] * 5 + [2])}
-    if len(main["uncheck"]) == 2:
-        main["click"] = 2  # OK is disabled with both boxes unchecked
+    # OK is disabled with both boxes unchecked, and on Windows NT, 2000 and XP
+    # (where the driver box is) with the applications box unchecked: such a
+    # dialog stays open until the run is ended, which costs the whole
+    # time-out under Wine. Kept, but rare.
+    nt = case["release"] in ("nt40", "win2k", "winxp")
+    if len(main["uncheck"]) == 2 or (nt and 1001 in main["uncheck"] and rng.random() < 0.8):
+        main["click"] = 2
     arch = {"kind": "dialog", "on": "device-driver architecture selection",
             "check": [rng.choice([1004, 1005])], "uncheck": [],
             "click": rng.choice([1] * 5 + [2])}

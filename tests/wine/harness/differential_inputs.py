@@ -17,7 +17,7 @@ from wine_backend import write_new
 # no installer window): a thousandth of the real pauses keeps their order.
 PAUSE_SCALE = "0.001"
 # Seconds a run under Wine may take before it counts as one that did not end.
-WINE_TIMEOUT_S = 25
+WINE_TIMEOUT_S = 15
 # The Wine tier's overrides, and no sound driver of the host: the simulated
 # machines have no mixer device either (the no-host-sound row).
 WINE_OVERRIDES = "mscoree,mshtml=;wineboot.exe=n;winealsa.drv,winepulse.drv,wineoss.drv="

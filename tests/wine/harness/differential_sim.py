@@ -112,7 +112,9 @@ class DiffSimRun(SimRun):
         report = self.work / "report.json"
         data = json.loads(report.read_text()) if report.exists() else {}
         seen.ended = data.get("outcome") != "stuck"
-        seen.problems = [p for p in effects.problems if not p.startswith("run stuck")]
+        # A run stopped as stuck is compared as one that did not end.
+        seen.problems = [p for p in effects.problems if not p.startswith("run stuck")
+                         and not (not seen.ended and p.startswith("kxsetup ended with status 3"))]
         seen.messages = [(m["caption"], m["text"], tuple(m["buttons"]))
                          for m in data.get("message_boxes", [])]
         seen.dialogs = dialogs_as_shown(data)
