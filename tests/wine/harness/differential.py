@@ -102,11 +102,34 @@ def write_reproducer(case: dict, work: pathlib.Path, folder: pathlib.Path,
     (folder / "commands.txt").write_text("\n".join(commands) + "\n")
 
 
+def reached(seen) -> list:
+    """What a run under Wine got to, for the run's tally of what the cases
+    exercised."""
+    out = []
+    if not seen.ended:
+        out.append("did not end")
+    if seen.restart:
+        out.append("restart requested")
+    if seen.starts:
+        out.append("programs started")
+    if seen.messages:
+        out.append("message boxes")
+    out += [f"dialog: {caption}" for caption in sorted(set(seen.dialogs))]
+    if any(p.startswith("C:\\PROGRAM FILES\\KESTRIX\\") for p in seen.files):
+        out.append("driver staged")
+    if any(p.endswith("WININIT.INI") for p in seen.files):
+        out.append("renames scheduled")
+    if any(v is None for v in seen.registry.values()):
+        out.append("registry keys removed")
+    return out
+
+
 def _worker(job):
     case, work, base, win32, kxsetup = job
     started = time.monotonic()
     try:
-        comparison, _, _ = run_case(case, work, base, win32, kxsetup)
+        comparison, wine, _ = run_case(case, work, base, win32, kxsetup)
+        comparison.reached = reached(wine)
         return case, comparison, None, time.monotonic() - started
     except Exception as error:  # a harness failure is reported, not hidden
         return case, None, f"{type(error).__name__}: {error}", time.monotonic() - started
@@ -124,11 +147,15 @@ def run_many(args) -> int:
     agreed = known = 0
     disagreed = []
     row_counts = {}
+    tally = {}
     with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
         for done, (case, comparison, failure, seconds) in enumerate(pool.map(_worker, jobs), 1):
             if args.times:
                 print(f"case {case['index']}: {seconds:.1f} s", flush=True)
             work = out / "work" / f"case-{case['index']}"
+            if comparison is not None:
+                for item in comparison.reached:
+                    tally[item] = tally.get(item, 0) + 1
             if failure is not None:
                 print(f"case {case['index']}: harness failure: {failure}", flush=True)
                 disagreed.append((case, None, failure))
@@ -138,14 +165,15 @@ def run_many(args) -> int:
                 disagreed.append((case, comparison, None))
             else:
                 agreed += 1
-                rows = {r for r in comparison.rows_used if not BY_NAME[r].everyday}
-                known += bool(rows)
+                known += any(not BY_NAME[r].everyday for r in comparison.rows_used)
                 for row in comparison.rows_used:
                     row_counts[row] = row_counts.get(row, 0) + 1
                 shutil.rmtree(work, ignore_errors=True)
             if done % 25 == 0:
                 print(f"... {done} of {len(jobs)}", flush=True)
     reproducers = report_disagreements(args, disagreed, base)
+    for item, count in sorted(tally.items()):
+        print(f"reached {item}: {count} cases")
     for row, count in sorted(row_counts.items()):
         print(f"known difference {row}: evened out in {count} agreed cases")
     for folder in reproducers:

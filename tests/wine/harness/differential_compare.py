@@ -21,6 +21,7 @@ class Comparison:
     def __init__(self):
         self.disagreements = []  # (kind, detail)
         self.rows_used = set()
+        self.reached = []  # what the run under Wine got to (for the run's tally)
 
     def differ(self, kind: str, detail: str) -> None:
         self.disagreements.append((kind, detail))
