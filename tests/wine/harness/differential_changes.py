@@ -26,6 +26,8 @@ class Observed:
     registry: dict = dataclasses.field(default_factory=dict)  # see registry_changes
     problems: list = dataclasses.field(default_factory=list)  # the harness's own failures
     rows_used: set = dataclasses.field(default_factory=set)  # known differences evened out
+    # Facts of the case a row of the table depends on (e.g. "catalog-missing").
+    conditions: set = dataclasses.field(default_factory=set)
 
 
 def snapshot(root: pathlib.Path, drive: str) -> dict:

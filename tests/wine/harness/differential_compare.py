@@ -8,6 +8,8 @@ ended, exit, restart, starts, messages, dialogs, file, registry.
 
 from __future__ import annotations
 
+import re
+
 import known_differences as known
 from differential_changes import DIRECTORY, Observed
 
@@ -62,13 +64,16 @@ def _excluded(comparison: Comparison, kind: str, name: str, rows: list) -> bool:
     return False
 
 
+OEM_COPY = re.compile(r"^C:\\WINDOWS\\INF\\OEM\d+\.INF$")
 FILE_EXCLUSIONS = ["harness-folder", "wine-session-files", "wine-precompiled-inf",
                    "wine-catalog-copy"]
 
 
-def _pair_oem_copies(comparison: Comparison, wine: dict, sim: dict) -> None:
+def _pair_oem_copies(comparison: Comparison, wine: dict, sim: dict, conditions: set) -> None:
     """The oem-inf-copy row: an INF copy in inf\\ that one side made under a
-    name the other did not use is paired by its bytes."""
+    name the other did not use is paired by its bytes. The oem-copy-catalog
+    row: where a catalog the media's INFs name is missing, a copy only the
+    simulated PC made is left out."""
     only_wine = {p: d for p, d in wine.items() if p not in sim and isinstance(d, bytes)
                  and d != DIRECTORY and known.matches("oem-inf-copy", p)}
     only_sim = {p: d for p, d in sim.items() if p not in wine and isinstance(d, bytes)
@@ -79,6 +84,10 @@ def _pair_oem_copies(comparison: Comparison, wine: dict, sim: dict) -> None:
                 del wine[wine_path], sim[sim_path], only_wine[wine_path]
                 comparison.rows_used.add("oem-inf-copy")
                 break
+    if "catalog-missing" in conditions:
+        for sim_path in [p for p in only_sim if p in sim and OEM_COPY.match(p)]:
+            del sim[sim_path]
+            comparison.rows_used.add("oem-copy-catalog")
 
 
 def _blanks_only(path: str, a, b, wine_before: dict, sim_before: dict) -> bool:
@@ -95,7 +104,7 @@ def _blanks_only(path: str, a, b, wine_before: dict, sim_before: dict) -> bool:
 
 
 def compare_files(comparison: Comparison, wine: dict, sim: dict, wine_before: dict,
-                  sim_before: dict) -> None:
+                  sim_before: dict, conditions: set = frozenset()) -> None:
     if "profile-int-reading" in comparison.rows_used:  # copies of setup.ini as the sim read it
         wine = {p: known.numbers_as_wine_reads_them(d) if isinstance(d, bytes) and d != DIRECTORY
                 else d for p, d in wine.items()}
@@ -103,7 +112,7 @@ def compare_files(comparison: Comparison, wine: dict, sim: dict, wine_before: di
                                                            FILE_EXCLUSIONS)}
     sim = {p: d for p, d in sim.items() if not _excluded(comparison, "file", p,
                                                          FILE_EXCLUSIONS)}
-    _pair_oem_copies(comparison, wine, sim)
+    _pair_oem_copies(comparison, wine, sim, conditions)
     for path in sorted(set(wine) | set(sim)):
         a, b = wine.get(path, "unchanged"), sim.get(path, "unchanged")
         if a == b:
@@ -176,6 +185,7 @@ def compare(wine: Observed, sim: Observed) -> Comparison:
     _compare_lists(comparison, "starts", wine.starts, sim.starts)
     _compare_lists(comparison, "messages", wine.messages, sim.messages)
     _compare_lists(comparison, "dialogs", wine.dialogs, sim.dialogs)
-    compare_files(comparison, wine.files, sim.files, wine.files_before, sim.files_before)
+    compare_files(comparison, wine.files, sim.files, wine.files_before, sim.files_before,
+                  wine.conditions | sim.conditions)
     compare_registry(comparison, wine.registry, sim.registry)
     return comparison

@@ -6,6 +6,7 @@ the run taken, and the prefix ended as soon as Setup's children have.
 from __future__ import annotations
 
 import pathlib
+import re
 import shutil
 import subprocess
 import time
@@ -20,6 +21,24 @@ from wine_backend import WineRun
 # Wine's own processes of a prefix, which end with its server.
 WINE_OWN_PROCESSES = (b"WINESERVER", b"SERVICES.EXE", b"EXPLORER.EXE", b"WINEDEVICE.EXE",
                       b"PLUGPLAY.EXE", b"SVCHOST.EXE", b"RPCSS.EXE", b"CONHOST.EXE")
+
+
+CATALOG_LINE = re.compile(rb"^\s*CatalogFile\s*=\s*([^\r\n;]*?)\s*$",
+                          re.IGNORECASE | re.MULTILINE)
+
+
+def missing_catalogs(media: pathlib.Path) -> list:
+    """The catalog files the media's INFs name that are not beside them."""
+    missing = []
+    for inf in media.rglob("*"):
+        if not inf.is_file() or inf.suffix.upper() != ".INF":
+            continue
+        beside = {p.name.upper() for p in inf.parent.iterdir()}
+        for match in CATALOG_LINE.finditer(inf.read_bytes()):
+            name = match.group(1).decode("cp1252").strip('"')
+            if name.upper() not in beside:
+                missing.append(inf.parent / name)
+    return missing
 
 
 class DiffWineRun(WineRun):
@@ -110,6 +129,8 @@ class DiffWineRun(WineRun):
                         starts=list(effects.starts), dialogs=list(effects.dialogs))
         seen.messages = [(c, t, b) for (c, t), b in zip(effects.messages,
                                                          effects.message_buttons)]
+        if missing_catalogs(self.pristine_media):
+            seen.conditions.add("catalog-missing")
         log = (self.work / "kxauto.log").read_text("utf-8", "replace")
         seen.ended = "timeout after" not in log
         if "start failed" in log or not log:

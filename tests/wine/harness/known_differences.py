@@ -54,6 +54,13 @@ ROWS = [
         "made is paired with the other side's copy of the same bytes.",
         "tests/wine/harness/scenarios.py (driver_unattended_me); Wine dlls/setupapi",
         r"^C:\\WINDOWS\\INF\\(OEM\d+|[^\\]+)\.INF$"),
+    Row("oem-copy-catalog", "file",
+        "SetupCopyOEMInfA under Wine adds the catalog the INF names (CryptCATAdminAddCatalog) "
+        "and fails when that file is not beside the INF; Windows 9x copies the INF without "
+        "looking at the catalog. Where the media lacks a catalog its INFs name, an inf\\OEMn.INF "
+        "copy only the simulated PC made is left out.",
+        "Wine dlls/setupapi/misc.c (SetupCopyOEMInfW); seen in the differential run",
+        r"^C:\\WINDOWS\\INF\\OEM\d+\.INF$"),
     Row("wine-registry-session", "registry",
         "Wine keeps its own state in the registry at every start (its Software\\Wine keys, "
         "the hardware description, mounted devices, the session's environment and window "
