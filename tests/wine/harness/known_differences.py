@@ -81,8 +81,11 @@ ROWS = [
         r"^C:\\WINDOWS\\SYSTEM32\\CATROOT(\\|$)"),
     Row("standard-keys", "registry",
         "A simulated machine holds only the keys its case gives, Windows (and the Wine prefix) "
-        "the whole standard tree: a key with no values that the simulated PC brought into "
-        "being above a key Setup created, and that the prefix already had, is no change.",
+        "the whole standard tree. The simulated machine is given the prefix's keys where Setup "
+        "looks (Run, Uninstall, Setup, the MEDIA class, MediaResources, Enum, ASIO, the two "
+        "CLSIDs, Multimedia; differential_sim.STANDARD_KEYS); elsewhere a key with no values "
+        "that the simulated PC brought into being above a key Setup created, and that the "
+        "prefix already had, is no change.",
         "sim_backend.py (the machine image); Wine's default registry"),
     Row("no-host-sound", "registry",
         "Wine's audio device list (MMDevices) is kept by Wine itself; the Wine runs have no "
