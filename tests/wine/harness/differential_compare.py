@@ -70,22 +70,27 @@ FILE_EXCLUSIONS = ["harness-folder", "wine-session-files", "wine-precompiled-inf
 
 
 def _pair_oem_copies(comparison: Comparison, wine: dict, sim: dict, conditions: set) -> None:
-    """The oem-inf-copy row: an INF copy in inf\\ that one side made under a
-    name the other did not use is paired by its bytes. The oem-copy-catalog
-    row: where a catalog the media's INFs name is missing, a copy only the
-    simulated PC made is left out."""
-    only_wine = {p: d for p, d in wine.items() if p not in sim and isinstance(d, bytes)
-                 and d != DIRECTORY and known.matches("oem-inf-copy", p)}
-    only_sim = {p: d for p, d in sim.items() if p not in wine and isinstance(d, bytes)
-                and d != DIRECTORY and known.matches("oem-inf-copy", p)}
-    for sim_path, data in only_sim.items():
-        for wine_path, wine_data in list(only_wine.items()):
-            if wine_data == data:
-                del wine[wine_path], sim[sim_path], only_wine[wine_path]
+    """The oem-inf-copy row: the simulated PC's inf\\OEMn.INF copy is paired
+    with Wine's copy of the same bytes under another name (which may be the
+    name of an INF the run removed first: then the two sides agree on that
+    name as the simulated PC left it). The oem-copy-catalog row: where a
+    catalog the media's INFs name is missing, a copy only the simulated PC
+    made is left out."""
+    copies = [p for p, d in sim.items() if p not in wine and OEM_COPY.match(p)
+              and isinstance(d, bytes) and d != DIRECTORY]
+    for sim_path in copies:
+        for wine_path, wine_data in list(wine.items()):
+            if wine_data == sim[sim_path] and wine.get(wine_path) != sim.get(wine_path) \
+                    and known.matches("oem-inf-copy", wine_path):
+                if wine_path in sim:
+                    wine[wine_path] = sim[wine_path]
+                else:
+                    del wine[wine_path]
+                del sim[sim_path]
                 comparison.rows_used.add("oem-inf-copy")
                 break
     if "catalog-missing" in conditions:
-        for sim_path in [p for p in only_sim if p in sim and OEM_COPY.match(p)]:
+        for sim_path in [p for p in copies if p in sim]:
             del sim[sim_path]
             comparison.rows_used.add("oem-copy-catalog")
 

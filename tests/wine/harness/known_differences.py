@@ -50,8 +50,9 @@ ROWS = [
         "Wine dlls/setupapi; DESIGN.md (Wine facts)", r"^C:\\WINDOWS\\INF\\[^\\]*\.PNF$"),
     Row("oem-inf-copy", "file",
         "SetupCopyOEMInfA: the simulated PC (as Windows) names its copy inf\\OEMn.INF; Wine's "
-        "copy may take another number or the source INF's name. A copy that only one side "
-        "made is paired with the other side's copy of the same bytes.",
+        "copy may take another number or the source INF's name (also the name of an old "
+        "INF the run has just removed). The simulated PC's copy is paired with Wine's copy "
+        "of the same bytes.",
         "tests/wine/harness/scenarios.py (driver_unattended_me); Wine dlls/setupapi",
         r"^C:\\WINDOWS\\INF\\(OEM\d+|[^\\]+)\.INF$"),
     Row("oem-copy-catalog", "file",
