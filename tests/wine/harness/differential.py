@@ -94,8 +94,9 @@ def write_reproducer(case: dict, work: pathlib.Path, folder: pathlib.Path,
         kx_args += ["--", case["args"]]
     harness = pathlib.Path(__file__).resolve()
     commands = [
-        "KXSETUP_PAUSE_SCALE=0.001 (Wine) and the simulated PC, as the run had them:",
+        "# the simulated PC alone: kxsetup on the machine image and media of this folder",
         shlex.join(kx_args),
+        "# both sides again, as the run had them; prints what still differs",
         shlex.join([sys.executable, str(harness), "replay", str(folder / "case.json")])
         + " " + options,
     ]
