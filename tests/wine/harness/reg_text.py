@@ -29,6 +29,8 @@ ROOT_NAMES = {
 class Value:
     type: int
     data: bytes
+    # The name as spelled where the value was read (not compared).
+    name: str = dataclasses.field(default="", compare=False)
 
     def text(self) -> str:
         """A string value's text, without the terminating zeros."""
@@ -160,16 +162,123 @@ def parse(text: str, root: str = "", wine: bool = False, into: dict | None = Non
         if rest == "-":
             current.values.pop(value_name.upper(), None)
         else:
-            current.values[value_name.upper()] = _value(rest, wine)
+            value = _value(rest, wine)
+            value.name = value_name
+            current.values[value_name.upper()] = value
     return keys
+
+
+HIVE_FILES = (("system.reg", "HKEY_LOCAL_MACHINE"), ("user.reg", "HKEY_CURRENT_USER"),
+              ("userdef.reg", "HKEY_USERS\\.DEFAULT"))
 
 
 def read_wine_hives(prefix) -> dict:
     """The registry of a Wine prefix, from its saved hive files."""
     keys: dict = {}
-    for file_name, root in (("system.reg", "HKEY_LOCAL_MACHINE"),
-                            ("user.reg", "HKEY_CURRENT_USER"),
-                            ("userdef.reg", "HKEY_USERS\\.DEFAULT")):
+    for file_name, root in HIVE_FILES:
         with open(prefix / file_name, encoding="utf-8", errors="replace") as f:
             parse(f.read(), root, wine=True, into=keys)
     return keys
+
+
+def hive_blocks(text: str) -> dict:
+    """A Wine hive file's keys: the key's line as written -> its whole text."""
+    blocks = {}
+    for block in text.split("\n["):
+        header = block.split("]", 1)[0]
+        blocks[header] = block
+    return blocks
+
+
+class HiveReader:
+    """Reads the registry of prefixes copied from one base prefix, parsing
+    only the keys that differ from the base's."""
+
+    def __init__(self, base_prefix):
+        self.base = read_wine_hives(base_prefix)
+        self.blocks = {}
+        for file_name, root in HIVE_FILES:
+            with open(base_prefix / file_name, encoding="utf-8", errors="replace") as f:
+                self.blocks[file_name] = hive_blocks(f.read())
+
+    def read(self, prefix) -> dict:
+        keys = dict(self.base)
+        for file_name, root in HIVE_FILES:
+            with open(prefix / file_name, encoding="utf-8", errors="replace") as f:
+                blocks = hive_blocks(f.read())
+            base_blocks = self.blocks[file_name]
+            for header in base_blocks.keys() - blocks.keys():
+                name = full_key_name(root + "\\" + header.replace("\\\\", "\\")).upper()
+                keys.pop(name, None)
+            changed = [blocks[h] for h in blocks if base_blocks.get(h) != blocks[h]]
+            fresh = parse("\n[".join([""] + changed), root, wine=True)
+            keys.update(fresh)
+        return keys
+
+
+# Which hive file of a Wine prefix holds a root, and the root's path there.
+WINE_HIVES = (("HKEY_CLASSES_ROOT", "system.reg", "Software\\Classes"),
+              ("HKEY_LOCAL_MACHINE", "system.reg", ""),
+              ("HKEY_CURRENT_USER", "user.reg", ""),
+              ("HKEY_USERS\\.DEFAULT", "userdef.reg", ""))
+
+
+def _wine_string(text: str) -> str:
+    out = []
+    for c in text:
+        if c in '\\"':
+            out.append("\\" + c)
+        elif " " <= c <= "~":
+            out.append(c)
+        else:
+            out.append(f"\\x{ord(c):04x}")
+    return '"' + "".join(out) + '"'
+
+
+def wine_hive_text(keys: dict) -> dict:
+    """Keys (as parse returns them) in Wine's hive-file form, by hive file
+    name: what appending to the prefix's hives imports, as regedit would."""
+    out: dict = {}
+    for key in keys.values():
+        for root, file_name, under in WINE_HIVES:
+            if key.name.upper() == root or key.name.upper().startswith(root + "\\"):
+                rest = key.name[len(root) + 1:]
+                break
+        else:
+            continue
+        path = "\\".join(p for p in (under, rest) if p).replace("\\", "\\\\")
+        lines = [f"\n[{path}] 0"]
+        for value in key.values.values():
+            name = "@" if value.name == "" else _wine_string(value.name)
+            if value.type == REG_DWORD:
+                data = f"dword:{int.from_bytes(value.data[:4], 'little'):08x}"
+            elif value.type == REG_SZ:
+                data = _wine_string(value.text())
+            else:
+                data = f"hex({value.type:x}):" + ",".join(f"{b:02x}" for b in value.data)
+            lines.append(f"{name}={data}")
+        out[file_name] = out.get(file_name, "") + "\n".join(lines) + "\n"
+    return out
+
+
+def _regedit4_string(text: str) -> str:
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def regedit4_text(keys: list) -> str:
+    """Keys (as parse returns them) as REGEDIT4 blocks."""
+    blocks = []
+    for key in keys:
+        lines = [f"[{key.name}]"]
+        for value in key.values.values():
+            name = "@" if value.name == "" else _regedit4_string(value.name)
+            if value.type == REG_DWORD and len(value.data) == 4:
+                data = f"dword:{int.from_bytes(value.data, 'little'):08x}"
+            elif value.type == REG_SZ and value.data.endswith(b"\0") \
+                    and b"\0" not in value.data[:-1]:
+                data = _regedit4_string(value.text())
+            else:
+                data = f"hex({value.type:x}):" + ",".join(f"{b:02x}" for b in value.data)
+            lines.append(f"{name}={data}")
+        blocks.append("\r\n".join(lines) + "\r\n")
+    return "\r\n".join(blocks)

@@ -150,6 +150,8 @@ class Effects:
     exit_code: int | None = None
     starts: list = dataclasses.field(default_factory=list)
     messages: list = dataclasses.field(default_factory=list)
+    # The buttons of each message box, in the order of `messages`.
+    message_buttons: list = dataclasses.field(default_factory=list)
     dialogs: list = dataclasses.field(default_factory=list)
     restart: bool = False
     closed: list = dataclasses.field(default_factory=list)

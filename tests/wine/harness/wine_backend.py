@@ -17,7 +17,7 @@ import shutil
 import subprocess
 
 import reg_text
-from scenario import EXAMPLE_MEDIA, STANDIN, Effects, Scenario
+from scenario import BUTTONS, EXAMPLE_MEDIA, STANDIN, Effects, Scenario
 
 BASE_SETTINGS = r"""REGEDIT4
 
@@ -31,6 +31,9 @@ BASE_SETTINGS = r"""REGEDIT4
 
 [-HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\IniFileMapping\system.ini]
 """
+
+# A message box's buttons by control id.
+BUTTON_NAMES = {number: name for name, number in BUTTONS.items()}
 
 CONTROL_LINE = re.compile(r'^  control (-?\d+) (\S+) "((?:[^"\\]|\\.)*)"')
 
@@ -141,9 +144,9 @@ class WineRun:
             return self.standin
         return value.encode("cp1252") if isinstance(value, str) else value
 
-    def prepare(self) -> None:
+    def prepare_media(self) -> None:
+        """The media folder as the scenario describes it, Setup.exe at its root."""
         s = self.scenario
-        clone(self.base, self.prefix)
         if self.media.exists():
             shutil.rmtree(self.media)
         if s.media_from:
@@ -154,6 +157,11 @@ class WineRun:
             write_new(self.media / "setup.ini", s.setup_ini.encode("cp1252"))
         for rel, value in s.media.items():
             write_new(self.media / rel.replace("\\", "/"), self.content(value))
+
+    def prepare(self) -> None:
+        s = self.scenario
+        clone(self.base, self.prefix)
+        self.prepare_media()
         (self.prefix / "dosdevices" / "d:").symlink_to(self.media.resolve())
 
         drive_c = self.prefix / "drive_c"
@@ -177,14 +185,26 @@ class WineRun:
                     .replace("\n", "\r\n"))
         write_new(kx / "scenario.reg", registry.encode("cp1252"))
 
+    def import_registry(self, env: dict) -> None:
+        """The scenario's registry entries (C:\\kx\\scenario.reg) into the prefix."""
+        subprocess.run(["wine", "regedit", "/S", "C:\\kx\\scenario.reg"], env=env, check=True,
+                       timeout=60, cwd=self.prefix / "drive_c")
+
+    def wait_for_children(self, env: dict, effects: Effects) -> None:
+        # Setup's children may still be starting or running: give them time
+        # to end on their own before the rest is ended.
+        try:
+            subprocess.run(["wineserver", "-w"], env=env, timeout=20)
+        except subprocess.TimeoutExpired:
+            effects.problems.append("programs still running 20 s after Setup ended")
+
     def run(self) -> Effects:
         s = self.scenario
         self.prepare()
         env = wine_env(self.prefix)
         effects = Effects("wine")
         try:
-            subprocess.run(["wine", "regedit", "/S", "C:\\kx\\scenario.reg"], env=env,
-                           check=True, timeout=60, cwd=self.prefix / "drive_c")
+            self.import_registry(env)
             args = ["wine", "C:\\kx\\kxauto.exe", "--log", "C:\\kx\\auto.log", "--timeout",
                     str(s.timeout_s), "--cwd", "D:\\"]
             for w in s.windows:
@@ -200,16 +220,14 @@ class WineRun:
             if result.returncode not in (0, 2):
                 effects.problems.append(f"kxauto ended with status {result.returncode}"
                                         " (3: time-out, 4: could not start)")
-            # Setup's children may still be starting or running: give them
-            # time to end on their own before the rest is ended.
-            try:
-                subprocess.run(["wineserver", "-w"], env=env, timeout=20)
-            except subprocess.TimeoutExpired:
-                effects.problems.append("programs still running 20 s after Setup ended")
+            self.wait_for_children(env, effects)
         finally:
             stop(self.prefix)
         self.read_effects(effects)
         return effects
+
+    def read_registry(self) -> dict:
+        return reg_text.read_wine_hives(self.prefix)
 
     def read_effects(self, effects: Effects) -> None:
         kx = self.prefix / "drive_c" / "kx"
@@ -225,6 +243,8 @@ class WineRun:
                 caption, texts = dialog
                 if 65535 in texts and 1088 in texts:
                     effects.messages.append((caption, texts[65535]))
+                    effects.message_buttons.append(
+                        tuple(BUTTON_NAMES[i] for i in sorted(texts) if i in BUTTON_NAMES))
                 else:
                     effects.dialogs.append(caption)
                 dialog = None
@@ -262,7 +282,7 @@ class WineRun:
                 ended_since_start.append(fields[1])
             elif fields[0] == "close":
                 effects.closed.append(fields[2])
-        effects.registry = reg_text.read_wine_hives(self.prefix)
+        effects.registry = self.read_registry()
         drives = self.drives()
 
         def read_file(path: str):
