@@ -1,15 +1,15 @@
 """The functions Setup.exe may import: each one is exported by the DLLs of
 Windows 95's first release (4.00.950), with where that is recorded.
 
-KERNEL32: Wine's historical relay32/kernel32.spec (wine-mirror/wine, commit
+KERNEL32: Wine's historical relay32 export table of kernel32 (wine-mirror/wine, commit
 02e90087ff40), the section "Functions exported by the Win95 kernel32.dll",
 ordinals 1 to 780; the number is the function's Win95 ordinal there. Functions
 that came later (IsDebuggerPresent, InterlockedCompareExchange,
 GetFileAttributesExA, GetDiskFreeSpaceExA, TryEnterCriticalSection,
 GetLongPathNameA, ...) are not in that section and so not here.
 
-USER32 and ADVAPI32: Wine's relay32/user32.spec (commit 02e90087ff40) and
-relay32/advapi32.spec (commit 026d9db8c521) of the same time, which list the
+USER32 and ADVAPI32: Wine's relay32 export table of user32 (commit 02e90087ff40) and
+relay32 export table of advapi32 (commit 026d9db8c521) of the same time, which list the
 exports of the Windows 95 / NT 3.51 generation of those DLLs; the number is the
 ordinal there. Only ANSI functions: Windows 95 implements the wide-character
 versions of all but a few functions as stubs that fail ("Windows 95 General
@@ -20,9 +20,9 @@ presence on Windows 95 cannot be sourced must not be used (bind it at run time
 instead, as Setup does for SETUPAPI, CFGMGR32 and WINMM).
 """
 
-_K32 = "Wine relay32/kernel32.spec 02e90087ff40, Win95 kernel32.dll exports, ordinal"
-_U32 = "Wine relay32/user32.spec 02e90087ff40, ordinal"
-_A32 = "Wine relay32/advapi32.spec 026d9db8c521, ordinal"
+_K32 = "Wine relay32 export table of kernel32 02e90087ff40, Win95 kernel32.dll exports, ordinal"
+_U32 = "Wine relay32 export table of user32 02e90087ff40, ordinal"
+_A32 = "Wine relay32 export table of advapi32 026d9db8c521, ordinal"
 
 _KERNEL32 = {
     "CloseHandle": 137, "CopyFileA": 149, "CreateDirectoryA": 152, "CreateFileA": 158,
